@@ -1,0 +1,37 @@
+#pragma once
+// The engine's door to the private state of entities and components.
+#include <memory>
+#include <string>
+
+#include "platform/entity.h"
+
+namespace dt {
+
+struct EngineAccess {
+  static Entity* newEntity(World& world, std::uint64_t id, std::string name) {
+    return new Entity(world, id, std::move(name));
+  }
+  static Component& attach(Entity& e, std::unique_ptr<Component> c, const TypeInfo& type) {
+    c->entity_ = &e;
+    c->type_ = &type;
+    e.components_.push_back(std::move(c));
+    return *e.components_.back();
+  }
+  static std::vector<Entity*>& children(Entity& e) { return e.children_; }
+  static Entity*& parent(Entity& e) { return e.parent_; }
+  static void setActiveInHierarchy(Entity& e, bool a) { e.activeInHierarchy_ = a; }
+  static void setActiveSelf(Entity& e, bool a) { e.activeSelf_ = a; }
+  static void markDestroyed(Entity& e) { e.destroyed_ = true; }
+  static bool& keptOnLoad(Entity& e) { return e.keptOnLoad_; }
+  static std::vector<std::unique_ptr<Component>>& components(Entity& e) { return e.components_; }
+
+  static bool& created(Component& c) { return c.created_; }
+  static bool& active(Component& c) { return c.active_; }
+  static bool& started(Component& c) { return c.started_; }
+  static bool& startQueued(Component& c) { return c.startQueued_; }
+  static bool& destroyed(Component& c) { return c.destroyed_; }
+  static std::uint64_t& order(Component& c) { return c.order_; }
+  static bool& enabledFlag(Component& c) { return c.enabled_; }
+};
+
+}  // namespace dt

@@ -1,0 +1,227 @@
+// Entity creation, activation, cloning and destruction: the component lifecycle.
+#include <algorithm>
+
+#include "engine/engine_access.h"
+#include "engine/world_impl.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace dt {
+
+using A = EngineAccess;
+
+Entity& World::Impl::newEntity(std::string name, Entity* parent) {
+  Entity* e = A::newEntity(world, nextEntityId++, std::move(name));
+  if (parent) {
+    A::parent(*e) = parent;
+    A::children(*parent).push_back(e);
+  }
+  return *e;
+}
+
+void World::Impl::registerComponent(Component& c) {
+  A::order(c) = nextOrder++;
+  components.push_back(&c);
+}
+
+void World::Impl::registerTree(Entity& root) {
+  // Depth first, parents before children: the same order a scene file gives.
+  std::vector<Entity*> stack{&root};
+  while (!stack.empty()) {
+    Entity* e = stack.back();
+    stack.pop_back();
+    byId[e->id()] = e;
+    entities.emplace_back(e);
+    for (auto& c : A::components(*e)) registerComponent(*c);
+    const auto& kids = e->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+}
+
+void World::Impl::activateComponent(Component& c) {
+  if (A::active(c) || !c.enabled() || A::destroyed(c)) return;
+  A::active(c) = true;
+  call(c, "onActivated", [&c] { c.onActivated(); });
+  for (auto& s : systems) s->componentActivated(c);
+  if (!A::started(c) && !A::startQueued(c)) {
+    A::startQueued(c) = true;
+    startQueue.push_back(&c);
+  }
+}
+
+void World::Impl::deactivateComponent(Component& c) {
+  if (!A::active(c)) return;
+  A::active(c) = false;
+  call(c, "onDeactivated", [&c] { c.onDeactivated(); });
+  for (auto& s : systems) s->componentDeactivated(c);
+}
+
+void World::Impl::refreshActive(Entity& e) {
+  bool now = e.activeSelf() && (!e.parent() || e.parent()->activeInHierarchy());
+  if (e.isDestroyed()) now = false;
+  if (now == e.activeInHierarchy()) {
+    return;  // descendants are consistent with an unchanged parent
+  }
+  A::setActiveInHierarchy(e, now);
+  // Handlers may add components or re-parent: walk copies.
+  std::vector<Component*> comps;
+  for (auto& c : A::components(e)) comps.push_back(c.get());
+  if (now) {
+    for (Component* c : comps) {
+      if (!e.activeInHierarchy()) break;  // a handler switched it off again
+      if (!A::created(*c)) {
+        A::created(*c) = true;
+        call(*c, "onCreated", [c] { c->onCreated(); });
+      }
+      if (e.activeInHierarchy()) activateComponent(*c);
+    }
+  } else {
+    for (Component* c : comps) {
+      deactivateComponent(*c);
+      routines.stopAll(*c);
+    }
+  }
+  std::vector<Entity*> kids = e.children();
+  for (Entity* k : kids) refreshActive(*k);
+}
+
+void World::Impl::markForDestroy(Entity& e) {
+  if (e.isDestroyed()) return;
+  std::vector<Entity*> stack{&e};
+  while (!stack.empty()) {
+    Entity* at = stack.back();
+    stack.pop_back();
+    A::markDestroyed(*at);
+    for (auto& c : A::components(*at)) A::destroyed(*c) = true;
+    for (Entity* k : at->children()) stack.push_back(k);
+  }
+  marked.push_back(e.id());
+}
+
+void World::Impl::teardown(Entity& e) {
+  // Children first, so that a parent's destroyed handler still finds nothing half-gone above it.
+  std::vector<Entity*> kids = e.children();
+  for (Entity* k : kids) teardown(*k);
+  for (auto& c : A::components(e)) {
+    if (A::active(*c)) {
+      A::active(*c) = false;
+      call(*c, "onDeactivated", [&c] { c->onDeactivated(); });
+      for (auto& s : systems) s->componentDeactivated(*c);
+    }
+    if (A::created(*c)) call(*c, "onDestroyed", [&c] { c->onDestroyed(); });
+    for (auto& s : systems) s->componentDestroyed(*c);
+    routines.stopAll(*c);
+    delayed.dropFor(*c);
+  }
+  A::setActiveInHierarchy(e, false);
+}
+
+void World::Impl::destroyMarked() {
+  // Delayed destructions whose time has come join this frame's.
+  std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
+    auto it = byId.find(d.entity);
+    if (it == byId.end()) return true;
+    if (clock.gameTime < d.due) return false;
+    markForDestroy(*it->second);
+    return true;
+  });
+  // Handlers run during teardown may destroy more; keep going until nothing is left.
+  while (!marked.empty()) {
+    std::vector<std::uint64_t> batch;
+    batch.swap(marked);
+    for (std::uint64_t id : batch) {
+      auto it = byId.find(id);
+      if (it == byId.end()) continue;
+      Entity& e = *it->second;
+      if (Entity* p = e.parent(); p && !p->isDestroyed()) {
+        std::erase(A::children(*p), &e);
+        A::parent(e) = nullptr;
+      }
+      teardown(e);
+    }
+    freeDestroyed();
+  }
+}
+
+void World::Impl::freeDestroyed() {
+  std::erase_if(components, [](Component* c) { return A::destroyed(*c); });
+  std::erase_if(startQueue, [](Component* c) { return A::destroyed(*c); });
+  for (const auto& e : entities) {
+    if (e->isDestroyed()) byId.erase(e->id());
+  }
+  std::erase_if(entities, [](const std::unique_ptr<Entity>& e) { return e->isDestroyed(); });
+}
+
+// ---- World: entities -----------------------------------------------------------------------
+
+Entity& World::createEntity(std::string name) {
+  Entity& e = impl_->newEntity(std::move(name), nullptr);
+  impl_->registerTree(e);
+  impl_->refreshActive(e);
+  return e;
+}
+
+namespace {
+
+Entity& cloneTree(World::Impl& w, const Entity& from, Entity* parent, CloneMap& map) {
+  Entity& to = w.newEntity(from.name(), parent);
+  to.setTag(from.tag());
+  to.setLayer(from.layer());
+  A::setActiveSelf(to, from.activeSelf());
+  to.transform().setLocalPosition(from.transform().localPosition());
+  to.transform().setLocalRotation(from.transform().localRotation());
+  to.transform().setLocalScale(from.transform().localScale());
+  map.entities[&from] = &to;
+  for (const auto& c : from.components()) {
+    if (A::destroyed(*c)) continue;
+    Component& copy = A::attach(to, c->type().create(), c->type());
+    A::enabledFlag(copy) = c->enabled();
+    map.components[c.get()] = &copy;
+  }
+  for (const Entity* k : from.children()) {
+    if (!k->isDestroyed()) cloneTree(w, *k, &to, map);
+  }
+  return to;
+}
+
+}  // namespace
+
+Entity& World::instantiate(const Entity& original, Vec3 position, Quat rotation, Entity* parent) {
+  Impl& w = *impl_;
+  CloneMap map;
+  Entity& root = cloneTree(w, original, nullptr, map);
+  root.setName(original.name() + "(Clone)");
+  for (const auto& [from, to] : map.components) {
+    for (const FieldInfo& f : from->type().fields) f.copy(*from, *to, map);
+  }
+  if (parent) {
+    A::parent(root) = parent;
+    A::children(*parent).push_back(&root);
+  }
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  w.registerTree(root);
+  w.refreshActive(root);
+  return root;
+}
+
+Entity& World::instantiate(const Entity& original) {
+  return instantiate(original, original.transform().position(), original.transform().rotation());
+}
+
+void World::destroy(Entity& entity, float delaySeconds) {
+  if (entity.isDestroyed()) return;
+  if (delaySeconds > 0) {
+    impl_->delayedDestroys.push_back({entity.id(), impl_->clock.gameTime + delaySeconds});
+    return;
+  }
+  impl_->markForDestroy(entity);
+}
+
+void World::keepOnLoad(Entity& entity) {
+  Entity* root = &entity;
+  while (root->parent()) root = root->parent();
+  A::keptOnLoad(*root) = true;
+}
+
+}  // namespace dt

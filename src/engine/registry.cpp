@@ -1,0 +1,80 @@
+#include "platform/registry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/component.h"
+#include "platform/entity.h"
+
+namespace dt {
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+  for (const FieldInfo& f : fields) {
+    if (f.name == fieldName) return &f;
+  }
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view opName) const {
+  for (const OperationInfo& o : operations) {
+    if (o.name == opName) return &o;
+  }
+  return nullptr;
+}
+
+Registry& Registry::instance() {
+  static Registry registry;
+  return registry;
+}
+
+TypeInfo& Registry::add(std::string name, std::type_index type,
+                        std::function<std::unique_ptr<Component>()> create) {
+  if (byName_.count(name) || byType_.count(type)) {
+    // Two registrations of one name would make scene files ambiguous; this is a build mistake.
+    std::fprintf(stderr, "component type \"%s\" registered twice\n", name.c_str());
+    std::abort();
+  }
+  auto info = std::make_unique<TypeInfo>();
+  info->name = std::move(name);
+  info->type = type;
+  info->create = std::move(create);
+  TypeInfo* raw = info.get();
+  types_.push_back(std::move(info));
+  byName_[raw->name] = raw;
+  byType_.emplace(type, raw);
+  return *raw;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(std::string(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
+const TypeInfo& typeInfoOf(std::type_index type) {
+  const TypeInfo* info = Registry::instance().find(type);
+  if (!info) throw std::logic_error(std::string("component type not registered: ") + type.name());
+  return *info;
+}
+
+std::string componentTypeName(const std::type_info& type) {
+  const TypeInfo* info = Registry::instance().find(std::type_index(type));
+  return info ? info->name : type.name();
+}
+
+std::string pathOfComponentEntity(const Component& c, const RefContext& refs) {
+  return refs.pathOf(c.entity());
+}
+
+}  // namespace dt

@@ -1,0 +1,35 @@
+#pragma once
+// Scene files: JSON trees of entities and their components' field values.
+//
+//   { "entities": [ { "name": "HUD", "active": true, "position": [0, 0, 0],
+//                     "rotation": [0, 0, 0], "scale": [1, 1, 1], "tag": "Untagged", "layer": 5,
+//                     "components": [ { "type": "UIText", "enabled": true,
+//                                       "fields": { "text": "0" } } ],
+//                     "children": [ ... ] } ] }
+//
+// Positions and rotations are relative to the parent; rotations are Euler angles in degrees.
+// References are slash paths from a root of the same scene ("HUD/timer"). A file is checked whole
+// before anything of it enters the world.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/world_impl.h"
+
+namespace dt {
+
+/// Builds the entities of a scene file without placing them in the world. On failure returns
+/// nothing and sets `error` to one line naming the file, the entity and the field.
+std::optional<StagedScene> stageScene(World& world, std::string_view text, const std::string& label,
+                                      std::string& error);
+
+/// The first "NAME.json" in the folders, or empty.
+std::string findSceneFile(const std::vector<std::string>& folders, std::string_view name);
+bool readTextFile(const std::string& path, std::string& out);
+
+/// The folders a program searches for scenes: $DEADTIME_SCENES, then scenes/ beside the
+/// executable or above it, then the source tree's scenes/.
+std::vector<std::string> defaultSceneFolders();
+
+}  // namespace dt

@@ -1,0 +1,291 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/engine_access.h"
+#include "engine/scene_loader.h"
+#include "engine/world_impl.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace dt {
+
+World::Impl::Impl(World& w, WorldConfig cfg)
+    : world(w),
+      config(std::move(cfg)),
+      random(config.seed),
+      routines([this](Component& c, const char* what) { reportFault(c, what, "uncaught error"); }) {
+  if (config.settings) {
+    store = config.settings;
+  } else {
+    ownStore = makeMemorySettingsStore();
+    store = ownStore.get();
+  }
+}
+
+void World::Impl::reportFault(Component& c, const char* handler, const char* what) {
+  log::warning(c.entity().name() + ": " + c.type().name + "." + handler + " failed: " + what);
+}
+
+World::World(WorldConfig config) : impl_(std::make_unique<Impl>(*this, std::move(config))) {}
+
+World::~World() {
+  // Tear down without handler calls: the world is going away, nobody is left to tell.
+  impl_->routines.stopEverything();
+  impl_->delayed.clear();
+  for (auto& s : impl_->systems) {
+    for (Component* c : impl_->components) s->componentDestroyed(*c);
+  }
+  impl_->entities.clear();
+}
+
+const Clock& World::time() const { return impl_->clock; }
+
+void World::setTimeScale(float scale) {
+  if (!(scale >= 0)) {
+    log::warning("time scale " + std::to_string(scale) + " refused: it must not be negative");
+    return;
+  }
+  impl_->clock.timeScale = scale;
+}
+
+void World::setFixedDeltaTime(float seconds) {
+  if (!(seconds > 0)) {
+    log::warning("fixed step " + std::to_string(seconds) + " refused: it must be positive");
+    return;
+  }
+  impl_->clock.fixedDeltaTime = seconds;
+}
+
+Random& World::random() { return impl_->random; }
+SettingsStore& World::settings() { return *impl_->store; }
+Input& World::input() { return impl_->input; }
+
+void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
+  world.impl().systems.push_back(std::move(system));
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void World::frame(float unscaledSeconds) {
+  Impl& w = *impl_;
+  w.advanceClock(unscaledSeconds);
+  w.routines.setNow(w.clock.gameTime, w.clock.frameCount);
+
+  // 1. Input.
+  w.input.sample();
+  for (auto& s : w.systems) s->afterInput(*this);
+
+  // 2. Fixed steps.
+  w.runFixedSteps();
+
+  // 3. First-frame calls.
+  w.runFirstFrames();
+
+  // 4. Per-frame handlers.
+  w.runFrameHandlers(&Component::onFrame, "onFrame");
+
+  // 5. Routines.
+  w.routines.resumeDue(w.clock.gameTime, w.clock.frameCount);
+
+  // 6. Delayed calls.
+  w.delayed.runDue(w.clock.gameTime, [&](Component& c, const OperationInfo& op) {
+    if (EngineAccess::destroyed(c)) return;
+    w.call(c, op.name.c_str(), [&] { op.call(c, 0); });
+  });
+
+  // 7. Late per-frame handlers.
+  w.runFrameHandlers(&Component::onLateFrame, "onLateFrame");
+  for (auto& s : w.systems) s->afterLateFrame(*this);
+
+  // End of frame: destruction, then a requested scene change.
+  w.destroyMarked();
+  if (w.pendingScene) {
+    std::string name = std::move(*w.pendingScene);
+    w.pendingScene.reset();
+    loadSceneNow(name);
+  }
+}
+
+void World::Impl::advanceClock(float unscaledSeconds) {
+  Clock& c = clock;
+  ++c.frameCount;
+  c.unscaledDeltaTime = std::max(0.0f, unscaledSeconds);
+  c.unscaledTime += c.unscaledDeltaTime;
+  c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+  c.gameTime += c.deltaTime;
+  c.levelTime += c.deltaTime;
+  recentDeltas[recentCount % recentDeltas.size()] = c.deltaTime;
+  ++recentCount;
+  std::size_t n = std::min(recentCount, recentDeltas.size());
+  c.smoothDeltaTime =
+      std::accumulate(recentDeltas.begin(), recentDeltas.begin() + n, 0.0f) / static_cast<float>(n);
+}
+
+void World::Impl::runFixedSteps() {
+  const float frameDelta = clock.deltaTime;
+  accumulator += frameDelta;
+  // Handlers inside a physics step see the step's length as the frame time.
+  clock.deltaTime = clock.fixedDeltaTime;
+  while (accumulator >= clock.fixedDeltaTime && clock.fixedDeltaTime > 0) {
+    accumulator -= clock.fixedDeltaTime;
+    runFrameHandlers(&Component::onPhysicsStep, "onPhysicsStep");
+    for (auto& s : systems) s->fixedStep(world, clock.fixedDeltaTime);
+  }
+  clock.deltaTime = frameDelta;
+}
+
+void World::Impl::runFirstFrames() {
+  std::vector<Component*> due;
+  due.swap(startQueue);
+  std::sort(due.begin(), due.end(), [](Component* a, Component* b) {
+    return EngineAccess::order(*a) < EngineAccess::order(*b);
+  });
+  for (Component* c : due) {
+    EngineAccess::startQueued(*c) = false;
+    if (EngineAccess::destroyed(*c) || EngineAccess::started(*c)) continue;
+    if (!EngineAccess::active(*c)) continue;  // deactivated again before its first frame
+    EngineAccess::started(*c) = true;
+    call(*c, "onFirstFrame", [c] { c->onFirstFrame(); });
+  }
+}
+
+void World::Impl::runFrameHandlers(void (Component::*handler)(), const char* name) {
+  const std::size_t count = components.size();  // components added meanwhile start next frame
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components[i];
+    if (!EngineAccess::started(*c) || !EngineAccess::active(*c) || EngineAccess::destroyed(*c)) {
+      continue;
+    }
+    call(*c, name, [c, handler] { (c->*handler)(); });
+  }
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+namespace {
+
+bool matchesPath(const Entity& e, std::string_view path) {
+  // "a/b/c": the entity is c, its parent b, whose parent a is a root.
+  const Entity* at = &e;
+  while (true) {
+    std::size_t slash = path.rfind('/');
+    std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!at || at->name() != last) return false;
+    if (slash == std::string_view::npos) return at->parent() == nullptr;
+    path = path.substr(0, slash);
+    at = at->parent();
+  }
+}
+
+Entity* findIn(const std::vector<std::unique_ptr<Entity>>& all, std::string_view nameOrPath,
+               bool includeInactive) {
+  bool isPath = nameOrPath.find('/') != std::string_view::npos;
+  for (const auto& e : all) {
+    if (e->isDestroyed() || (!includeInactive && !e->activeInHierarchy())) continue;
+    if (isPath ? matchesPath(*e, nameOrPath) : e->name() == nameOrPath) return e.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Entity* World::find(std::string_view nameOrPath) const {
+  return findIn(impl_->entities, nameOrPath, false);
+}
+
+Entity* World::findIncludingInactive(std::string_view nameOrPath) const {
+  return findIn(impl_->entities, nameOrPath, true);
+}
+
+std::vector<Entity*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Entity*> out;
+  for (const auto& e : impl_->entities) {
+    if (!e->isDestroyed() && e->activeInHierarchy() && e->compareTag(tag)) out.push_back(e.get());
+  }
+  return out;
+}
+
+std::vector<Entity*> World::entities() const {
+  std::vector<Entity*> out;
+  out.reserve(impl_->entities.size());
+  for (const auto& e : impl_->entities) {
+    if (!e->isDestroyed()) out.push_back(e.get());
+  }
+  return out;
+}
+
+std::vector<Entity*> World::roots() const {
+  std::vector<Entity*> out;
+  for (const auto& e : impl_->entities) {
+    if (!e->isDestroyed() && !e->parent()) out.push_back(e.get());
+  }
+  return out;
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+void World::loadScene(std::string_view name) { impl_->pendingScene = std::string(name); }
+
+const std::string& World::sceneName() const { return impl_->sceneName; }
+
+std::string World::sceneFile(std::string_view name) const {
+  return findSceneFile(impl_->config.sceneFolders, name);
+}
+
+bool World::loadSceneNow(std::string_view name) {
+  std::string file = sceneFile(name);
+  if (file.empty()) {
+    log::error("scene \"" + std::string(name) + "\" not found; the current scene goes on");
+    return false;
+  }
+  std::string text;
+  if (!readTextFile(file, text)) {
+    log::error(file + ": cannot be read; the current scene goes on");
+    return false;
+  }
+  return loadSceneText(name, text, file);
+}
+
+bool World::loadSceneText(std::string_view sceneName, std::string_view text,
+                          std::string_view label) {
+  std::string error;
+  std::optional<StagedScene> staged = stageScene(*this, text, std::string(label), error);
+  if (!staged) {
+    log::error(error);
+    return false;
+  }
+  return impl_->commitScene(sceneName, std::move(*staged));
+}
+
+bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
+  // The old scene goes first, with its handlers told, except what is kept through loads.
+  for (const auto& e : entities) {
+    if (!e->parent() && !e->isDestroyed() && !EngineAccess::keptOnLoad(*e)) markForDestroy(*e);
+  }
+  destroyMarked();
+  routines.stopEverything();
+  delayed.clear();
+  delayedDestroys.clear();
+  accumulator = 0;
+  clock.levelTime = 0;
+  sceneName = std::string(name);
+
+  std::vector<Entity*> roots;
+  for (auto& e : staged.entities) {
+    Entity* raw = e.get();
+    EngineAccess::setActiveInHierarchy(*raw, false);
+    byId[raw->id()] = raw;
+    entities.push_back(std::move(e));
+    for (auto& c : EngineAccess::components(*raw)) registerComponent(*c);
+    if (!raw->parent()) roots.push_back(raw);
+  }
+  for (Entity* r : roots) {
+    if (!r->isDestroyed()) refreshActive(*r);
+  }
+  for (auto& s : systems) s->sceneLoaded(world);
+  return true;
+}
+
+}  // namespace dt

@@ -1,0 +1,105 @@
+#pragma once
+// The world's private state. Only engine files include this.
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/delayed_calls.h"
+#include "engine/routine_runner.h"
+#include "engine/world_system.h"
+#include "platform/clock.h"
+#include "platform/entity.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/settings_store.h"
+#include "platform/world.h"
+
+namespace dt {
+
+/// Entities built from a scene file, not yet part of the world.
+struct StagedScene {
+  std::vector<std::unique_ptr<Entity>> entities;  // creation (scene) order
+};
+
+struct World::Impl {
+  explicit Impl(World& w, WorldConfig cfg);
+
+  World& world;
+  WorldConfig config;
+  Clock clock;
+  float accumulator = 0;
+  std::array<float, 8> recentDeltas{};
+  std::size_t recentCount = 0;
+
+  Input input;
+  Random random;
+  std::unique_ptr<SettingsStore> ownStore;
+  SettingsStore* store = nullptr;
+
+  std::vector<std::unique_ptr<Entity>> entities;  // creation order, destroyed ones until freed
+  std::unordered_map<std::uint64_t, Entity*> byId;
+  std::vector<Component*> components;             // creation order: the scene order of calls
+  std::vector<Component*> startQueue;
+  RoutineRunner routines;
+  DelayedCalls delayed;
+  struct DelayedDestroy {
+    std::uint64_t entity;
+    float due;
+  };
+  std::vector<DelayedDestroy> delayedDestroys;
+  std::vector<std::uint64_t> marked;  // roots of subtrees marked this frame
+  std::optional<std::string> pendingScene;
+  std::string sceneName;
+  std::vector<std::unique_ptr<WorldSystem>> systems;
+  std::uint64_t nextEntityId = 1;
+  std::uint64_t nextOrder = 1;
+
+  // ---- handler calls -------------------------------------------------------------------------
+  /// Runs one handler; a fault is logged with the entity's name and the handler skipped.
+  template <class F>
+  void call(Component& c, const char* handler, F&& f);
+  void reportFault(Component& c, const char* handler, const char* what);
+
+  // ---- lifecycle -----------------------------------------------------------------------------
+  Entity& newEntity(std::string name, Entity* parent);
+  void registerTree(Entity& root);
+  void registerComponent(Component& c);
+  /// Recomputes the active-in-hierarchy flag below `e` and runs the transitions it causes.
+  void refreshActive(Entity& e);
+  void activateComponent(Component& c);
+  void deactivateComponent(Component& c);
+  void markForDestroy(Entity& e);
+  void destroyMarked();
+  void teardown(Entity& e);
+  void freeDestroyed();
+
+  // ---- frame steps ---------------------------------------------------------------------------
+  void advanceClock(float unscaledSeconds);
+  void runFixedSteps();
+  void runFirstFrames();
+  void runFrameHandlers(void (Component::*handler)(), const char* name);
+
+  // ---- scenes --------------------------------------------------------------------------------
+  bool commitScene(std::string_view name, StagedScene staged);
+};
+
+template <class F>
+void World::Impl::call(Component& c, const char* handler, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    reportFault(c, handler, e.what());
+  } catch (...) {
+    reportFault(c, handler, "unknown error");
+  }
+}
+
+inline World::Impl& implOf(World& w) { return w.impl(); }
+
+/// Adds an engine subsystem to the world's frame.
+void addSystem(World& world, std::unique_ptr<WorldSystem> system);
+
+}  // namespace dt

@@ -1,0 +1,79 @@
+#pragma once
+// Base of every component. The engine calls the lifecycle handlers at fixed moments of the frame
+// (see world.h); the defaults do nothing, so a component overrides only what it needs.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace dt {
+
+class Entity;
+class Transform;
+class World;
+struct TypeInfo;
+struct Contact;
+struct EngineAccess;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  Entity& entity() const { return *entity_; }
+  Transform& transform() const;
+  World& world() const;
+  const TypeInfo& type() const { return *type_; }
+
+  /// A disabled component gets no per-frame, physics or event calls. Its routines and delayed
+  /// calls go on; deactivating the entity is what stops routines.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  /// Enabled and on an entity that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// Another component of type T on the same entity, or nullptr.
+  template <class T> T* get() const;
+
+  /// Runs operation `name` of this component after `seconds` of scaled time. Calls never cancel
+  /// each other. An unknown name is a programmer error: it is logged and nothing is scheduled.
+  void invoke(std::string_view name, float seconds);
+
+  /// Starts a routine owned by this component; it runs to its first wait at once.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle handle);
+  void stopAllRoutines();
+
+  // Lifecycle handlers.
+  virtual void onCreated() {}
+  virtual void onActivated() {}
+  virtual void onFirstFrame() {}
+  virtual void onFrame() {}
+  virtual void onLateFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onTriggerEnter(Entity& /*other*/) {}
+  virtual void onTriggerStay(Entity& /*other*/) {}
+  virtual void onTriggerExit(Entity& /*other*/) {}
+  virtual void onCollision(const Contact& /*contact*/) {}
+  virtual void onDeactivated() {}
+  virtual void onDestroyed() {}
+
+ private:
+  friend struct EngineAccess;
+  friend class Entity;
+
+  Entity* entity_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  std::uint64_t order_ = 0;  // creation sequence: the scene order of handler calls
+  bool enabled_ = true;
+  bool created_ = false;     // onCreated has run
+  bool active_ = false;      // onActivated has run without a matching onDeactivated
+  bool started_ = false;     // onFirstFrame has run
+  bool startQueued_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace dt

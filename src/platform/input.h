@@ -1,0 +1,71 @@
+#pragma once
+// Raw input as the game sees it: keys by name, pointers (touches or the mouse) on a screen
+// measured from the top left, and named axes fed by the touch controls. Events arrive between
+// frames and take effect when the next frame samples them, so a press lasts exactly one frame.
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace dt {
+
+class Input {
+ public:
+  struct Pointer {
+    int id = 0;
+    Vec2 position;          ///< Pixels from the top left of the screen.
+    Vec2 delta;             ///< Movement since the previous frame, pixels.
+    bool held = false;
+    bool pressed = false;   ///< Went down this frame.
+    bool released = false;  ///< Went up this frame.
+  };
+
+  // ---- what the game reads -------------------------------------------------------------------
+  bool keyHeld(std::string_view name) const;
+  bool keyPressed(std::string_view name) const;
+  bool keyReleased(std::string_view name) const;
+  const std::vector<Pointer>& pointers() const { return pointers_; }
+  const Pointer* pointer(int id) const;
+  /// A named axis ("Mouse Scroll Wheel", "Horizontal", ...); 0 when nobody feeds it.
+  float axis(std::string_view name) const;
+  Vec2 screenSize() const { return screenSize_; }
+
+  // ---- what the platform feeds ---------------------------------------------------------------
+  void keyDown(std::string_view name);
+  void keyUp(std::string_view name);
+  void pointerDown(int id, Vec2 position);
+  void pointerMove(int id, Vec2 position);
+  void pointerUp(int id, Vec2 position);
+  /// Sets an axis for the frames that follow until it is set again.
+  void setAxis(std::string_view name, float value);
+  /// Adds to an axis for the next frame only (wheel clicks, drags).
+  void addAxisImpulse(std::string_view name, float value);
+  void setScreenSize(Vec2 size) { screenSize_ = size; }
+
+  /// Applies the events queued since the last frame. Called by the world as a frame begins.
+  void sample();
+  /// Drops every held key and pointer (scene changes keep nothing pressed).
+  void reset();
+
+ private:
+  enum class EventKind { KeyDown, KeyUp, PointerDown, PointerMove, PointerUp };
+  struct Event {
+    EventKind kind;
+    std::string key;
+    int id = 0;
+    Vec2 position;
+  };
+  void apply(const Event& e);
+  Pointer& pointerSlot(int id);
+
+  std::vector<Event> queue_;
+  std::unordered_set<std::string> held_, pressed_, released_;
+  std::vector<Pointer> pointers_;
+  std::unordered_map<std::string, float> axes_, impulses_, frameImpulses_;
+  Vec2 screenSize_{1280, 720};
+};
+
+}  // namespace dt

@@ -1,0 +1,61 @@
+#pragma once
+// Position, rotation and scale of an entity, relative to its parent. World values are derived
+// from the parent chain on every read, so they can never go stale.
+#include "platform/math.h"
+
+namespace dt {
+
+class Entity;
+
+class Transform {
+ public:
+  explicit Transform(Entity& owner) : owner_(&owner) {}
+
+  Entity& entity() const { return *owner_; }
+
+  // World space.
+  Vec3 position() const;
+  void setPosition(Vec3 position);
+  Quat rotation() const;
+  void setRotation(Quat rotation);
+  /// Degrees, each in [0, 360).
+  Vec3 eulerAngles() const { return toEuler(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
+  /// The product of the scales up the chain (ignores shear from rotated parents).
+  Vec3 lossyScale() const;
+
+  // Parent space.
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  Quat localRotation() const { return localRotation_; }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
+  Vec3 localEulerAngles() const { return toEuler(localRotation_); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; }
+
+  // Local axes in world space.
+  Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
+  Vec3 up() const { return rotation() * Vec3{0, 1, 0}; }
+  Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
+
+  /// Turns by Euler angles about the entity's own axes (self) or the world axes.
+  void rotateSelf(Vec3 degrees);
+  void rotateWorld(Vec3 degrees);
+  /// Turns so that forward points at `target`, with up as close to `worldUp` as possible.
+  void lookAt(Vec3 target, Vec3 worldUp = {0, 1, 0});
+  void translate(Vec3 worldOffset) { setPosition(position() + worldOffset); }
+
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformDirection(Vec3 world) const { return inverse(rotation()) * world; }
+
+ private:
+  Entity* owner_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace dt
