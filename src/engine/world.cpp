@@ -60,6 +60,10 @@ void World::setFixedDeltaTime(float seconds) {
 
 Random& World::random() { return impl_->random; }
 SettingsStore& World::settings() { return *impl_->store; }
+void World::useSettings(SettingsStore& store) {
+  impl_->store = &store;
+  impl_->ownStore.reset();
+}
 Input& World::input() { return impl_->input; }
 
 void addSystem(World& world, std::unique_ptr<WorldSystem> system) {

@@ -56,6 +56,8 @@ class World {
   // ---- services ------------------------------------------------------------------------------
   Random& random();
   SettingsStore& settings();
+  /// Switches to another store (not owned); the world's own in-memory store is dropped.
+  void useSettings(SettingsStore& store);
   Input& input();
 
   // ---- entities ------------------------------------------------------------------------------
