@@ -31,13 +31,15 @@ void World::Impl::reportFault(Component& c, const char* handler, const char* wha
 World::World(WorldConfig config) : impl_(std::make_unique<Impl>(*this, std::move(config))) {}
 
 World::~World() {
-  // Tear down without handler calls: the world is going away, nobody is left to tell.
-  impl_->routines.stopEverything();
-  impl_->delayed.clear();
-  for (auto& s : impl_->systems) {
-    for (Component* c : impl_->components) s->componentDestroyed(*c);
+  // Closing the world is the end of the game for everything in it: every entity is told, as at
+  // a scene load, so that nothing keeps pointers into a world that is gone.
+  Impl& w = *impl_;
+  for (const auto& e : w.entities) {
+    if (!e->parent() && !e->isDestroyed()) w.markForDestroy(*e);
   }
-  impl_->entities.clear();
+  w.destroyMarked();
+  w.routines.stopEverything();
+  w.delayed.clear();
 }
 
 const Clock& World::time() const { return impl_->clock; }
