@@ -1,0 +1,27 @@
+#pragma once
+// Private to the engine and its tests: the on-disk layout of the settings store, fixed here so
+// that tests can build foreign or outdated files on purpose.
+#include <string_view>
+
+namespace dt::settings_db {
+
+/// The database file inside the data folder; its "-wal" and "-shm" companions sit beside it.
+inline constexpr std::string_view kFileName = "settings.db";
+
+/// Stored in `PRAGMA user_version`. A file with any other version is moved aside, not migrated:
+/// there has been only one layout so far.
+inline constexpr int kSchemaVersion = 1;
+
+/// Stored in `PRAGMA application_id` ("DTst"), so that a foreign SQLite file that happens to hold a
+/// table of the same name is still recognised as foreign.
+inline constexpr int kApplicationId = 0x44547374;
+
+/// How long a call waits for another connection (in this process or another) to release its
+/// lock before it gives up and reports the failure. [milliseconds]
+inline constexpr int kBusyTimeoutMs = 5000;
+
+/// Prefix of the name a file that cannot be read as a store is moved to; a UTC timestamp
+/// (YYYYMMDD-HHMMSS) and, when needed for uniqueness, "-N" follow.
+inline constexpr std::string_view kCorruptSuffix = ".corrupt-";
+
+}  // namespace dt::settings_db
