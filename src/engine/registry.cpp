@@ -46,6 +46,21 @@ TypeInfo& Registry::add(std::string name, std::type_index type,
   return *raw;
 }
 
+void Registry::applyPending(std::type_index type) {
+  auto it = pending_.find(type);
+  if (it == pending_.end()) return;
+  for (auto& ext : it->second) ext(*byType_.at(type));
+  pending_.erase(it);
+}
+
+void Registry::extend(std::type_index type, std::function<void(TypeInfo&)> ext) {
+  if (auto it = byType_.find(type); it != byType_.end()) {
+    ext(*it->second);
+  } else {
+    pending_[type].push_back(std::move(ext));
+  }
+}
+
 const TypeInfo* Registry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second;

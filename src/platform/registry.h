@@ -54,7 +54,14 @@ class Registry {
   const TypeInfo* find(std::type_index type) const;
   std::vector<const TypeInfo*> all() const;
 
+  /// Runs `extend` on the type's description now if it is registered, else as soon as it is:
+  /// static initialisers run in no fixed order across files.
+  void extend(std::type_index type, std::function<void(TypeInfo&)> extend);
+  /// Applies the extensions that waited for `type`; called once its own description is done.
+  void applyPending(std::type_index type);
+
  private:
+  std::unordered_map<std::type_index, std::vector<std::function<void(TypeInfo&)>>> pending_;
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
@@ -123,6 +130,20 @@ struct Registration {
       TypeBuilder<C> builder(info);
       describe(builder);
     }
+    Registry::instance().applyPending(typeid(C));
+  }
+};
+
+/// Adds fields and operations to a type registered elsewhere: the game's additions to a kit
+/// component live with the game code that owns them.
+///   static const dt::Extension<InputState> ext([](dt::TypeBuilder<InputState>& t) { ... });
+template <class C>
+struct Extension {
+  explicit Extension(void (*describe)(TypeBuilder<C>&)) {
+    Registry::instance().extend(typeid(C), [describe](TypeInfo& info) {
+      TypeBuilder<C> builder(info);
+      describe(builder);
+    });
   }
 };
 
