@@ -1,0 +1,32 @@
+#pragma once
+// A pickup that refills one weapon of the player's weapon order, found by its weapon number.
+#include "platform/component.h"
+
+namespace dt {
+
+class AmmoCrate : public Component {
+ public:
+  /// The weapon this crate refills: its position in the weapon order.
+  int weaponNumber = 2;
+  /// Spare rounds (or grenades) added on pickup. [Limit: >= 1]
+  int ammoToAdd = 60;
+  /// The crate is removed once picked up.
+  bool removeOnPickup = true;
+
+  // ---- the game's additions ----------------------------------------------------------------------
+  /// The equipped gun's shop index, read at start.
+  int gunvalue = 0;
+  /// A grenade crate: always refills weapon number 10.
+  bool gernadepick = false;
+
+  /// Gives the ammunition to the player's weapon with weaponNumber; true when something was added.
+  bool pickUp();
+
+  void onCreated() override;
+  void onTriggerEnter(Entity& other) override;
+
+ private:
+  void readEquippedGun();  // the game's start-up addition
+};
+
+}  // namespace dt

@@ -1,0 +1,31 @@
+#pragma once
+// The body a dead character leaves. The damage receiver enables this component at death; the
+// round counts and pays the kill on its first frame and removes the body after its stay time.
+#include "platform/component.h"
+
+class Gameplay;
+
+namespace dt {
+
+class CorpseCleanup : public Component {
+ public:
+  /// The round controller that counts and pays this kill.
+  Gameplay* kill = nullptr;
+  /// Seconds the body stays before it is removed. [Limit: >= 0]
+  float bodyStayTime = 15;
+  /// An inactive pickup carried under the body, released at clean-up with probability one half.
+  Entity* dropEntity = nullptr;
+  /// Game time at which the award ran, scaled seconds.
+  float startTime = 0;
+
+  void onFirstFrame() override;
+  void onActivated() override;
+  void onPhysicsStep() override;
+
+ private:
+  bool awarded_ = false;
+  void award();
+  void cleanUp();
+};
+
+}  // namespace dt

@@ -1,0 +1,57 @@
+#pragma once
+// The player's movement on a CharacterMover: walking, sprinting, crouching, prone, jumping and
+// falling, driven by the InputState's move axes and flags. Also the eye height the camera follows.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace dt {
+
+class CharacterMover;
+class InputState;
+
+class PlayerMotor : public Component {
+ public:
+  // ---- tuning ----------------------------------------------------------------------------------
+  float walkSpeed = 4;          ///< metres per second
+  float sprintSpeed = 7;        ///< metres per second
+  float crouchSpeed = 2;        ///< metres per second
+  float proneSpeed = 1;         ///< metres per second
+  float jumpSpeed = 5;          ///< upward speed of a jump, metres per second
+  float standEyeHeight = 1.6f;  ///< metres above the body origin
+  float crouchEyeHeight = 1.0f;
+  float proneEyeHeight = 0.4f;
+  float eyeDampTime = 0.1f;     ///< seconds the eye takes to follow a stance change
+
+  // ---- state the camera and the NPCs read --------------------------------------------------------
+  bool isCrouching = false;
+  bool isProne = false;
+  bool isSprinting = false;
+  bool isSwimming = false;
+  bool moving = false;
+  bool jumping = false;
+  bool grounded = true;
+  /// How far the player has fallen in the current fall, metres.
+  float fallingDistance = 0;
+  /// Signed lean, 0 upright. [Limit: -1 to 1]
+  float leanAmount = 0;
+  /// Sideways eye offset of the lean along the player's right axis, metres.
+  float leanOffset = 0;
+  /// An entity that marks where the leaning head is (NPCs aim at it); optional.
+  Entity* leanPoint = nullptr;
+  /// Game time the player last let go of a carried object.
+  float lastDropTime = -10;
+  /// Target eye height above the body origin, metres.
+  float eyeHeight() const;
+
+  InputState* input = nullptr;
+  CharacterMover* mover = nullptr;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  float verticalSpeed_ = 0;
+  float fallStartY_ = 0;
+};
+
+}  // namespace dt

@@ -1,0 +1,81 @@
+#pragma once
+// The player: hit points, healing, death with a fade and a reload of the scene, the crosshair and
+// its reticle states, and the use action. When it starts it clones its heads-up templates (the
+// health readout and the crosshair) and hands them to the round's components.
+#include "platform/asset.h"
+#include "platform/component.h"
+#include "platform/damageable.h"
+#include "platform/math.h"
+
+class Gameplay;
+class healthchecker;
+class autoshot;
+
+namespace dt {
+
+class HealthReadout;
+class UIImage;
+
+class PlayerStatus : public Component, public Damageable {
+ public:
+  // ---- health ----------------------------------------------------------------------------------
+  float hitPoints = 100;
+  float maximumHitPoints = 100;
+  /// Seconds of the fade to black after death, scaled time. [Limit: >= 0]
+  float deathFadeTime = 2;
+  /// Full-screen image faded in at death (optional).
+  UIImage* fadeImage = nullptr;
+
+  // ---- set-up ----------------------------------------------------------------------------------
+  /// The weapon entity (carries the WeaponInventory).
+  Entity* weaponObj = nullptr;
+  /// The main camera entity: shots and the use action start at its position along its forward.
+  Entity* mainCamera = nullptr;
+  /// Heads-up templates, cloned when the player starts.
+  Entity* healthReadoutTemplate = nullptr;
+  Entity* crosshairTemplate = nullptr;
+  /// Where the clones go (the HUD); a root when empty.
+  Entity* hudParent = nullptr;
+  /// The player body is meant to have no parent entity.
+  bool detachedRoot = true;
+
+  // ---- reticle ---------------------------------------------------------------------------------
+  Sprite aimingReticle;
+  Color aimingColor;
+  Color pickupColor{1, 0.8f, 0.2f, 1};
+  /// Reach of the use action and of the pickup reticle, metres.
+  float useRange = 2.5f;
+
+  // ---- state -----------------------------------------------------------------------------------
+  /// True while the player aims down the sights or through a scope.
+  bool zoomed = false;
+  /// True from a fatal hit until the scene reloads.
+  bool restarting = false;
+  bool pickupReticle = false;
+
+  // ---- the game's additions ----------------------------------------------------------------------
+  Entity* pickupbutton = nullptr;
+  autoshot* crosshairtexture = nullptr;
+  Gameplay* hitmark = nullptr;
+  healthchecker* healthi = nullptr;
+
+  /// Adds hit points up to the maximum; nothing while below 1. `showEffect` plays the heal cue.
+  void heal(float amount, bool showEffect);
+  /// Damageable: takes hit points; below 1 the fade and reload start.
+  void applyDamage(float amount) override;
+
+  HealthReadout* healthReadout() const { return healthReadout_; }
+  Entity* crosshair() const { return crosshair_; }
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  void handOverHud();            // the game's hand-over of the clones
+  void setReticle(bool pickup);  // the game's reticle and pickup button switch
+  Routine fadeAndReload();
+  HealthReadout* healthReadout_ = nullptr;
+  Entity* crosshair_ = nullptr;
+};
+
+}  // namespace dt
