@@ -5,6 +5,7 @@
 
 #include "engine/engine_access.h"
 #include "engine/scene_loader.h"
+#include "engine/ui_system.h"
 #include "engine/world_impl.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -22,6 +23,7 @@ World::Impl::Impl(World& w, WorldConfig cfg)
     ownStore = makeMemorySettingsStore();
     store = ownStore.get();
   }
+  systems.push_back(makeUiInputSystem());
 }
 
 void World::Impl::reportFault(Component& c, const char* handler, const char* what) {

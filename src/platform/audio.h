@@ -1,0 +1,85 @@
+#pragma once
+// Sound as the game sees it: sources that play clips, a listener that marks the ear, and a record
+// of every play so that tests and scenario scripts can check what would have been heard.
+//
+// Sources keep time in unscaled seconds: sounds go on while the game is paused (the round-failed
+// sound plays at time scale 0). A clip's length comes from the mixer when one is attached, else
+// from a table or a default length (see engine/audio_output.h).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/component.h"
+
+namespace dt {
+
+class AudioSource : public Component {
+ public:
+  AudioClip clip;
+  /// [Limit: 0 to 1]
+  float volume = 1;
+  /// Playback speed; 2 plays an octave up in half the time. [Limit: > 0]
+  float pitch = 1;
+  bool loop = false;
+  /// A muted source plays on silently: it counts as playing and its plays are recorded.
+  bool mute = false;
+  /// Plays `clip` each time the source becomes active.
+  bool playOnActivate = false;
+  /// 0 heard the same everywhere, 1 fully placed at the entity. [Limit: 0 to 1]
+  float spatialBlend = 0;
+  /// Metres within which a placed sound is at full volume. [Limit: > 0]
+  float minDistance = 1;
+  /// Metres beyond which a placed sound gets no quieter. [Limit: >= minDistance]
+  float maxDistance = 500;
+
+  /// Starts `clip` from its beginning, cutting what this source was playing of it.
+  void play();
+  /// Silences the source: its clip and every one-shot still sounding.
+  void stop();
+  /// Plays `c` once over whatever the source is playing, at volume * volumeScale.
+  void playOneShot(const AudioClip& c, float volumeScale = 1);
+  /// The clip or a one-shot is still sounding.
+  bool isPlaying() const;
+  /// Plays and one-shots of this source so far, and the clip of the latest.
+  int playCount() const { return playCount_; }
+  const AudioClip& lastClip() const { return lastClip_; }
+
+  void onActivated() override;
+  void onDeactivated() override;
+  void onDestroyed() override;
+
+ private:
+  void start(const AudioClip& c, float volumeScale, bool oneShot);
+  float now() const;
+
+  int playCount_ = 0;
+  AudioClip lastClip_;
+  bool clipPlaying_ = false;
+  float clipEnd_ = 0;     // unscaled seconds; infinite while looping
+  float oneShotEnd_ = 0;  // when the last one-shot still sounding ends
+};
+
+/// The ear: 3D sounds are heard from this entity. A scene holds one, on the main camera.
+class AudioListener : public Component {};
+
+/// One play or one-shot, as it happened.
+struct AudioPlayRecord {
+  std::uint64_t frame = 0;  ///< World frame count at the play.
+  float time = 0;           ///< Unscaled seconds since the world started.
+  std::string entityPath;
+  AudioClip clip;
+  bool oneShot = false;
+  /// The source's volume times the one-shot's scale.
+  float volume = 1;
+  bool muted = false;
+};
+
+/// Every play of every source in the process since the last clear, oldest first.
+const std::vector<AudioPlayRecord>& audioPlayRecords();
+void clearAudioPlayRecords();
+
+/// Seconds the clip lasts at pitch 1.
+float audioClipLength(const AudioClip& clip);
+
+}  // namespace dt
