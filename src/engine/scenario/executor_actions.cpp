@@ -1,0 +1,153 @@
+// Scenario commands that act on the world: operations, fields, buttons, raw input, the
+// character roles and spawning.
+#include <string>
+
+#include "engine/engine_access.h"
+#include "engine/scenario/entity_path.h"
+#include "engine/scenario/executor.h"
+#include "engine/scenario/script_error.h"
+#include "engine/scenario/value_text.h"
+#include "engine/world_impl.h"
+#include "platform/damageable.h"
+#include "platform/entity.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace dt::scenario {
+
+namespace {
+
+constexpr std::string_view kButtonType = "UIButton";
+
+Vec3 pointIn(const std::vector<std::string>& args, std::size_t first) {
+  return {static_cast<float>(numberIn(args[first])), static_cast<float>(numberIn(args[first + 1])),
+          static_cast<float>(numberIn(args[first + 2]))};
+}
+
+/// The first live component on `e` that plays `Role`, with the component it is.
+template <class Role>
+std::pair<Component*, Role*> roleOn(const Entity& e) {
+  for (const auto& c : e.components()) {
+    if (EngineAccess::destroyed(*c)) continue;
+    if (auto* role = dynamic_cast<Role*>(c.get())) return {c.get(), role};
+  }
+  return {nullptr, nullptr};
+}
+
+}  // namespace
+
+void Executor::runOperation(Component& component, const OperationInfo& op, std::optional<int> arg) {
+  const std::string name = component.type().name + "." + op.name;
+  if (op.takesInt && !arg) throw ScriptError(name + " takes a whole number");
+  if (!op.takesInt && arg) throw ScriptError(name + " takes no argument");
+  // As the engine runs any handler: a fault inside is logged with the entity's name.
+  implOf(*world_).call(component, op.name.c_str(), [&] { op.call(component, arg.value_or(0)); });
+}
+
+void Executor::call(const Command& c) {
+  const std::string& member = c.args[1];
+  std::size_t dot = member.find('.');
+  Component& comp = component(entity(c.args[0]), std::string_view(member).substr(0, dot));
+  const OperationInfo* op = comp.type().operation(member.substr(dot + 1));
+  if (!op) {
+    throw ScriptError(comp.type().name + " has no operation \"" + member.substr(dot + 1) + "\"");
+  }
+  std::optional<int> arg;
+  if (c.args.size() > 2) arg = static_cast<int>(numberIn(c.args[2]));
+  runOperation(comp, *op, arg);
+}
+
+void Executor::set(const Command& c) {
+  auto [comp, f] = field(c.args[0], c.args[1]);
+  const std::string& text = c.args[2];
+  // A text field takes the token as written, so that `set ... UIText.text 12` shows "12".
+  Value value = f->typeName == "string" ? Value(text) : parseValue(text);
+  std::string error = f->set(*comp, value, *refs_);
+  if (!error.empty()) throw ScriptError(c.args[1] + ": " + error);
+}
+
+void Executor::buttonOperation(const std::string& path, const char* opName) {
+  const TypeInfo* type = Registry::instance().find(kButtonType);
+  if (!type) throw ScriptError("this build has no UIButton component type to press");
+  // Whether a hidden or non-interactable button takes the press is the button's own rule (it
+  // ignores it with a warning, as it would a player's touch), so the driver does not pre-empt it.
+  Component& button = component(entity(path), kButtonType);
+  const OperationInfo* op = type->operation(opName);
+  if (!op) throw ScriptError("UIButton has no operation \"" + std::string(opName) + "\"");
+  runOperation(button, *op, std::nullopt);
+}
+
+void Executor::press(const Command& c) { buttonOperation(c.args[0], "press"); }
+void Executor::release(const Command& c) { buttonOperation(c.args[0], "release"); }
+void Executor::click(const Command& c) { buttonOperation(c.args[0], "click"); }
+
+void Executor::pointer(const Command& c) {
+  Input& input = world_->input();
+  Vec2 at{static_cast<float>(numberIn(c.args[1])), static_cast<float>(numberIn(c.args[2]))};
+  Vec2 screen = input.screenSize();
+  if (at.x < 0 || at.y < 0 || at.x > screen.x || at.y > screen.y) {
+    throw ScriptError("the point lies outside the " + Value(screen.x).toText() + " x " +
+                      Value(screen.y).toText() + " screen");
+  }
+  const std::string& what = c.args[0];
+  if (what == "down") {
+    input.pointerDown(0, at);
+  } else if (what == "move") {
+    input.pointerMove(0, at);
+  } else {
+    input.pointerUp(0, at);
+  }
+}
+
+void Executor::key(const Command& c) {
+  if (c.args[0] == "down") {
+    world_->input().keyDown(c.args[1]);
+  } else {
+    world_->input().keyUp(c.args[1]);
+  }
+}
+
+void Executor::damage(const Command& c) {
+  Entity& e = entity(c.args[0]);
+  auto [comp, target] = roleOn<Damageable>(e);
+  if (!target) throw ScriptError(e.path() + " has no component that takes damage");
+  float amount = static_cast<float>(numberIn(c.args[1]));
+  implOf(*world_).call(*comp, "applyDamage", [&] { target->applyDamage(amount); });
+}
+
+void Executor::spawn(const Command& c) {
+  Entity& original = entity(c.args[0]);
+  Entity& clone =
+      world_->instantiate(original, pointIn(c.args, 1), original.transform().rotation());
+  clone.setActive(true);
+}
+
+void Executor::move(const Command& c) {
+  Entity& e = entity(c.args[0]);
+  Vec3 to = pointIn(c.args, 1);
+  auto [comp, mover] = roleOn<Relocatable>(e);
+  if (!mover) {
+    e.transform().setPosition(to);
+    return;
+  }
+  implOf(*world_).call(*comp, "relocate", [&] { mover->relocate(to); });
+}
+
+void Executor::aimAtEntity(const Command& c) { aimAt(entity(c.args[0]).transform().position()); }
+
+void Executor::aimAtPoint(const Command& c) { aimAt(pointIn(c.args, 0)); }
+
+void Executor::aimAt(Vec3 point) {
+  // The view that is in play: the first aimable component on an active entity.
+  for (Entity* e : world_->entities()) {
+    if (!e->activeInHierarchy()) continue;
+    auto [comp, view] = roleOn<Aimable>(*e);
+    if (!view) continue;
+    implOf(*world_).call(*comp, "aimAt", [&] { view->aimAt(point); });
+    return;
+  }
+  throw ScriptError("nothing to aim with");
+}
+
+}  // namespace dt::scenario
