@@ -19,6 +19,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 position) {
   const Transform* p = parentOf(*this);
   localPosition_ = p ? p->inverseTransformPoint(position) : position;
+  ++changeCount_;
 }
 
 Quat Transform::rotation() const {
@@ -29,6 +30,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
   const Transform* p = parentOf(*this);
   localRotation_ = normalized(p ? inverse(p->rotation()) * rotation : rotation);
+  ++changeCount_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -49,6 +51,7 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::rotateSelf(Vec3 degrees) {
   localRotation_ = normalized(localRotation_ * fromEuler(degrees));
+  ++changeCount_;
 }
 
 void Transform::rotateWorld(Vec3 degrees) { setRotation(fromEuler(degrees) * rotation()); }

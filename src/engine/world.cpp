@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/engine_access.h"
+#include "engine/physics_install.h"
 #include "engine/scene_loader.h"
 #include "engine/ui_system.h"
 #include "engine/world_impl.h"
@@ -23,6 +24,7 @@ World::Impl::Impl(World& w, WorldConfig cfg)
     ownStore = makeMemorySettingsStore();
     store = ownStore.get();
   }
+  systems.push_back(makePhysicsSystem(w));
   systems.push_back(makeUiInputSystem());
 }
 

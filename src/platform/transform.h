@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an entity, relative to its parent. World values are derived
 // from the parent chain on every read, so they can never go stale.
+#include <cstdint>
+
 #include "platform/math.h"
 
 namespace dt {
@@ -26,13 +28,13 @@ class Transform {
 
   // Parent space.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; ++changeCount_; }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = normalized(q); }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); ++changeCount_; }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); ++changeCount_; }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) { localScale_ = s; ++changeCount_; }
 
   // Local axes in world space.
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -51,11 +53,16 @@ class Transform {
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 inverseTransformDirection(Vec3 world) const { return inverse(rotation()) * world; }
 
+  /// Grows whenever any transform of the program is set, so that systems mirroring poses
+  /// (physics) can tell cheaply that nothing has moved since they last looked.
+  static std::uint64_t changeCount() { return changeCount_; }
+
  private:
   Entity* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  static inline std::uint64_t changeCount_ = 0;
 };
 
 }  // namespace dt

@@ -1,0 +1,140 @@
+#include "engine/physics_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/bullet_math.h"
+#include "platform/character_mover.h"
+#include "platform/entity.h"
+
+namespace dt {
+
+namespace {
+
+enum ShapeKind { kBox, kSphere, kCapsule, kMesh, kMover };
+
+float largest(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+
+bool usable(float v) { return std::isfinite(v) && v >= 0; }
+
+std::string bad(const char* what, float v) {
+  return std::string(what) + " " + std::to_string(v) + " is not a size (it must be 0 or more)";
+}
+
+std::unique_ptr<btCollisionShape> capsule(float radius, float height) {
+  float cylinder = std::max(0.0f, height - 2 * radius);
+  return std::make_unique<btCapsuleShape>(radius, cylinder);
+}
+
+BuiltShape meshShape(const MeshCollider& m, Vec3 scale) {
+  BuiltShape out;
+  std::size_t n = m.vertices.size();
+  if (m.indices.empty() || m.indices.size() % 3 != 0) {
+    out.error = "the mesh needs a whole number of triangles (indices in threes)";
+    return out;
+  }
+  for (int i : m.indices) {
+    if (i < 0 || static_cast<std::size_t>(i) >= n) {
+      out.error = "index " + std::to_string(i) + " is past the " + std::to_string(n) + " vertices";
+      return out;
+    }
+  }
+  auto storage = std::make_unique<MeshStorage>();
+  for (Vec3 v : m.vertices) {
+    Vec3 s = dt::scale(v, scale);
+    storage->vertices.insert(storage->vertices.end(), {s.x, s.y, s.z});
+  }
+  storage->indices = m.indices;
+  btIndexedMesh part;
+  part.m_numTriangles = static_cast<int>(storage->indices.size() / 3);
+  part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(storage->indices.data());
+  part.m_triangleIndexStride = 3 * sizeof(int);
+  part.m_numVertices = static_cast<int>(n);
+  part.m_vertexBase = reinterpret_cast<const unsigned char*>(storage->vertices.data());
+  part.m_vertexStride = 3 * sizeof(btScalar);
+  storage->array = std::make_unique<btTriangleIndexVertexArray>();
+  storage->array->addIndexedMesh(part, PHY_INTEGER);
+  out.shape = std::make_unique<btBvhTriangleMeshShape>(storage->array.get(), true);
+  out.mesh = std::move(storage);
+  return out;
+}
+
+}  // namespace
+
+ShapeKey shapeKeyOf(const Collider& c) {
+  Vec3 s = c.transform().lossyScale();
+  ShapeKey key;
+  if (auto* m = dynamic_cast<const CharacterMover*>(&c)) {
+    key.kind = kMover;
+    key.dims = {m->radius, m->height, 0};
+  } else if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
+    key.kind = kBox;
+    key.dims = {std::fabs(b->size.x * s.x), std::fabs(b->size.y * s.y), std::fabs(b->size.z * s.z)};
+    if (!(b->size.x >= 0 && b->size.y >= 0 && b->size.z >= 0)) key.extra = -1;
+  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
+    key.kind = kSphere;
+    key.extra = sp->radius * std::max(largest(s.x, s.y), std::fabs(s.z));
+  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
+    key.kind = kCapsule;
+    key.dims = {cap->radius * largest(s.x, s.z), cap->height * std::fabs(s.y), 0};
+  } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
+    key.kind = kMesh;
+    key.dims = s;
+    key.meshSize = mesh->vertices.size() * 1000003u + mesh->indices.size();
+  }
+  return key;
+}
+
+namespace {
+
+// The reason a capsule of these dimensions cannot be made, or empty when it can.
+std::string capsuleError(Vec3 d, bool mover) {
+  if (mover && !(d.x > 0 && std::isfinite(d.x))) return "a mover's radius must be above 0";
+  if (!usable(d.x)) return bad("radius", d.x);
+  if (!usable(d.y)) return bad("height", d.y);
+  return {};
+}
+
+}  // namespace
+
+BuiltShape buildShape(const Collider& c, const ShapeKey& key) {
+  BuiltShape out;
+  Vec3 d = key.dims;
+  switch (key.kind) {
+    case kBox:
+      if (key.extra < 0 || !usable(d.x) || !usable(d.y) || !usable(d.z)) {
+        out.error = "box size has a part below 0";
+      } else {
+        out.shape = std::make_unique<btBoxShape>(toBt(d * 0.5f));
+      }
+      break;
+    case kSphere:
+      if (usable(key.extra)) {
+        out.shape = std::make_unique<btSphereShape>(key.extra);
+      } else {
+        out.error = bad("radius", key.extra);
+      }
+      break;
+    case kMover:
+    case kCapsule:
+      out.error = capsuleError(d, key.kind == kMover);
+      if (out.error.empty()) out.shape = capsule(d.x, d.y);
+      break;
+    case kMesh:
+      out = meshShape(static_cast<const MeshCollider&>(c), d);
+      break;
+    default:
+      out.error = "this kind of collider has no shape";
+  }
+  return out;
+}
+
+btTransform shapePoseOf(const Collider& c) {
+  const Transform& t = c.transform();
+  if (dynamic_cast<const CharacterMover*>(&c)) {
+    return toBt(t.position() + t.rotation() * c.center, Quat::identity());
+  }
+  return toBt(t.transformPoint(c.center), t.rotation());
+}
+
+}  // namespace dt

@@ -1,0 +1,125 @@
+// Keeping Bullet and the entities in step: poses in before a step or query, simulated bodies out
+// after a step, and the step itself.
+#include <cmath>
+
+#include "engine/bullet_math.h"
+#include "engine/physics_shapes.h"
+#include "engine/physics_system.h"
+#include "platform/entity.h"
+
+namespace dt {
+
+namespace {
+
+Vec3 degrees(const btVector3& radians) { return toDt(radians) * kRadToDeg; }
+btVector3 radians(Vec3 degrees) { return toBt(degrees * kDegToRad); }
+
+}  // namespace
+
+void PhysicsSystem::fixedStep(World&, float seconds) {
+  stepSeconds_ = seconds;
+  placeAll(true);
+  syncPoses(true);
+  for (auto& [serial, b] : bodies_) {
+    if (b->inWorld) b->approachVelocity = toDt(b->rigid->getLinearVelocity());
+  }
+  // One Bullet step of exactly the fixed step: the world's accumulator already split the time.
+  bullet_->stepSimulation(seconds, 0, seconds);
+  for (auto& [serial, b] : bodies_) {
+    if (b->inWorld) writeBack(*b);
+  }
+  for (auto& [serial, p] : colliders_) {
+    if (p->role == ColliderRole::Sensor) syncOwnObject(*p);  // they ride on bodies just moved
+  }
+  syncedChanges_ = Transform::changeCount();
+  detectOverlaps();
+  detectContacts();
+  flushEvents();
+}
+
+void PhysicsSystem::prepareForQuery() {
+  if (membershipChanged_) placeAll(false);
+  if (Transform::changeCount() == syncedChanges_) return;
+  syncPoses(false);
+  syncedChanges_ = Transform::changeCount();
+}
+
+void PhysicsSystem::syncPoses(bool forStep) {
+  for (auto& [serial, p] : colliders_) {
+    if (p->object && p->object->getBroadphaseHandle()) syncOwnObject(*p);
+  }
+  for (auto& [serial, b] : bodies_) {
+    if (b->inWorld) syncBody(*b, forStep);
+  }
+}
+
+void PhysicsSystem::syncOwnObject(ColliderProxy& p) {
+  btTransform pose = shapePoseOf(*p.collider);
+  if (samePose(pose, p.pose)) return;
+  p.pose = pose;
+  p.object->setWorldTransform(pose);
+  bullet_->updateSingleAabb(p.object.get());
+  // Bodies asleep on geometry that moved would hang in the air.
+  if (p.role == ColliderRole::Static) wakeBodies();
+}
+
+void PhysicsSystem::syncBody(BodyProxy& b, bool forStep) {
+  const Transform& t = b.body->transform();
+  btRigidBody& rigid = *b.rigid;
+  btTransform pose = toBt(t.position(), t.rotation());
+  if (b.kinematic) {
+    // Bullet works out the body's velocity from where the previous step left it.
+    if (!samePose(pose, rigid.getWorldTransform())) rigid.setWorldTransform(pose);
+  } else if (t.position() != b.writtenPosition || t.rotation() != b.writtenRotation) {
+    // The game put the body somewhere: it goes there without sweeping the way between.
+    rigid.setWorldTransform(pose);
+    rigid.setInterpolationWorldTransform(pose);
+    rigid.activate(true);
+    b.writtenPosition = t.position();
+    b.writtenRotation = t.rotation();
+  }
+  for (int i = 0; i < static_cast<int>(b.parts.size()); ++i) {
+    btTransform local = pose.inverse() * shapePoseOf(*b.parts[i]->collider);
+    if (!samePose(local, b.compound->getChildTransform(i))) {
+      b.compound->updateChildTransform(i, local);
+    }
+  }
+  bullet_->updateSingleAabb(&rigid);
+  if (forStep) applyGameVelocity(b);
+}
+
+void PhysicsSystem::applyGameVelocity(BodyProxy& b) {
+  RigidBody& r = *b.body;
+  btRigidBody& rigid = *b.rigid;
+  rigid.setDamping(r.drag > 0 ? 1 - std::exp(-r.drag) : 0,
+                   r.angularDrag > 0 ? 1 - std::exp(-r.angularDrag) : 0);
+  if (b.kinematic) return;
+  if (r.velocity != b.writtenVelocity) {
+    rigid.setLinearVelocity(toBt(r.velocity));
+    rigid.activate(true);
+  }
+  if (r.angularVelocity != b.writtenAngular) {
+    rigid.setAngularVelocity(radians(r.angularVelocity));
+    rigid.activate(true);
+  }
+}
+
+void PhysicsSystem::writeBack(BodyProxy& b) {
+  RigidBody& r = *b.body;
+  btRigidBody& rigid = *b.rigid;
+  if (!b.kinematic) {
+    Transform& t = r.transform();
+    const btTransform& pose = rigid.getWorldTransform();
+    t.setPosition(toDt(pose.getOrigin()));
+    t.setRotation(toDt(pose.getRotation()));
+    // What the entity reads back, not what was written: parents may round it.
+    b.writtenPosition = t.position();
+    b.writtenRotation = t.rotation();
+  }
+  r.velocity = toDt(rigid.getLinearVelocity());
+  r.angularVelocity = degrees(rigid.getAngularVelocity());
+  b.writtenVelocity = r.velocity;
+  b.writtenAngular = r.angularVelocity;
+}
+
+}  // namespace dt
