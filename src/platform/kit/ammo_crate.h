@@ -4,6 +4,8 @@
 
 namespace dt {
 
+class PlayerStatus;
+
 class AmmoCrate : public Component {
  public:
   /// The weapon this crate refills: its position in the weapon order.
@@ -20,7 +22,12 @@ class AmmoCrate : public Component {
   bool gernadepick = false;
 
   /// Gives the ammunition to the player's weapon with weaponNumber; true when something was added.
+  /// It only refills: a weapon the player does not carry gets its spare rounds but is not given.
+  /// Grenades count as spare rounds of the grenade weapon. The player is the scene's one
+  /// PlayerStatus.
   bool pickUp();
+  /// The same for a given player (the one who walked in or used the crate).
+  bool pickUp(PlayerStatus& player);
 
   void onCreated() override;
   void onTriggerEnter(Entity& other) override;

@@ -8,6 +8,18 @@
 
 namespace dt {
 
+/// One hit as a weapon delivers it.
+struct DamageHit {
+  float damage = 0;
+  Vec3 attackDir;           ///< Unit direction the hit travelled.
+  Vec3 attackerPos;         ///< Where the shot or blast came from, world metres.
+  Entity* attacker = nullptr;
+  bool isPlayer = false;    ///< The player dealt it.
+  bool isExplosion = false;
+  Entity* hitBody = nullptr;  ///< The entity (body part) the hit landed on.
+  float bodyForce = 0;
+};
+
 class DamageReceiver : public Component, public Damageable {
  public:
   /// Current hit points; the character dies when they fall to 0 or below.
@@ -18,18 +30,26 @@ class DamageReceiver : public Component, public Damageable {
   bool removeBody = true;
   /// Seconds the body stays, handed to the CorpseCleanup at death. [Limit: >= 0]
   float bodyStayTime = 15;
-  /// Components switched off at death besides the NPC's own (colliders stay for the corpse).
+  /// Set at death; later hits are ignored.
   bool dead = false;
 
   /// A hit. `attacker` may be null; `isPlayer` when the player dealt it.
   void applyDamage(float damage, Vec3 attackDir, Vec3 attackerPos, Entity* attacker, bool isPlayer,
                    bool isExplosion, Entity* hitBody = nullptr, float bodyForce = 0);
+  void applyDamage(const DamageHit& hit);
   /// Damageable: a plain hit from nobody in particular.
   void applyDamage(float amount) override;
 
   void onCreated() override;
 
  protected:
+  /// Called on every hit while alive, before the hit points drop (so hitPoints still holds the
+  /// health before the hit); returns the damage to take. The NPC brain hooks its reaction to
+  /// being hurt (turning on the attacker, a harder hit from behind) in here.
+  virtual float reactToHit(const DamageHit& hit) { return hit.damage; }
+  /// Called once at death before the body is kept or removed: where an NPC leaves its roster
+  /// and switches off its agent, animator and brain.
+  virtual void onDeath() {}
   virtual void die();
 };
 

@@ -13,6 +13,7 @@ class HealthReadout : public Component {
   /// Optional text that shows the value; empty in scenes that show health elsewhere.
   UIText* text = nullptr;
 
+  /// Shows the hit points rounded to the nearest whole number (halves away from zero).
   void setDisplayed(float hitPoints);
   void onFrame() override;
 };

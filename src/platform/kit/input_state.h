@@ -23,7 +23,9 @@ class InputState : public Component {
   bool sprintHold = false;
   bool selectNextPress = false;      ///< Change to the next weapon the player has.
   bool toggleCameraHold = false;     ///< The toggle-camera control is held.
-  bool toggleCameraDown = false;     ///< The toggle-camera control went down this frame.
+  /// The toggle-camera control went down this frame. Unlike the other presses it stays set until
+  /// the next frame's per-frame pass, because the camera rig reads it in its late pass.
+  bool toggleCameraDown = false;
 
   // ---- axes ------------------------------------------------------------------------------------
   /// Move stick: x strafe right, y forward. [Limit: each -1 to 1]
@@ -49,6 +51,9 @@ class InputState : public Component {
   void onFirstFrame() override;
   void onFrame() override;
   void onLateFrame() override;
+
+ private:
+  bool toggleCameraDownSeen_ = false;  // it was up at the last late pass
 };
 
 }  // namespace dt

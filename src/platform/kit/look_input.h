@@ -20,9 +20,12 @@ class LookInput : public Component, public Aimable {
   float sensitivity = 1;
   /// The player body that yaw turns; the parent when empty.
   Entity* body = nullptr;
+  /// Found on the body, or above this entity, when empty.
   InputState* input = nullptr;
 
-  /// Aimable: turns so that the line of sight from `eye` (the main camera) passes through it.
+  /// Aimable: turns at once so that the line of sight from `eye` (the main camera) passes
+  /// through it, as far as the pitch limits allow. An eye set off the pivot or turned against it
+  /// is allowed for.
   void aimAt(Vec3 worldPoint) override;
   /// The camera whose line of sight aimAt lines up; the first child when empty.
   Entity* eye = nullptr;
@@ -32,6 +35,8 @@ class LookInput : public Component, public Aimable {
 
  private:
   void apply();
+  void findParts();
+  Entity* eyeEntity() const;
 };
 
 }  // namespace dt

@@ -43,15 +43,22 @@ class PlayerMotor : public Component {
   /// Target eye height above the body origin, metres.
   float eyeHeight() const;
 
+  /// Found on the same entity when empty.
   InputState* input = nullptr;
+  /// Found on the same entity when empty.
   CharacterMover* mover = nullptr;
+
+  /// Metres per second for the current stance.
+  float currentSpeed() const;
 
   void onFirstFrame() override;
   void onFrame() override;
 
  private:
-  float verticalSpeed_ = 0;
-  float fallStartY_ = 0;
+  void updateStance();
+  Vec3 wishVelocity() const;
+  void trackFall();
+  float fallPeakY_ = 0;  // highest point of the current time in the air
 };
 
 }  // namespace dt

@@ -14,6 +14,7 @@ class autoshot;
 namespace dt {
 
 class HealthReadout;
+class InputState;
 class UIImage;
 
 class PlayerStatus : public Component, public Damageable {
@@ -38,6 +39,8 @@ class PlayerStatus : public Component, public Damageable {
   Entity* hudParent = nullptr;
   /// The player body is meant to have no parent entity.
   bool detachedRoot = true;
+  /// Whose use press triggers the use action; found on the same entity when empty.
+  InputState* input = nullptr;
 
   // ---- reticle ---------------------------------------------------------------------------------
   Sprite aimingReticle;
@@ -59,7 +62,8 @@ class PlayerStatus : public Component, public Damageable {
   Gameplay* hitmark = nullptr;
   healthchecker* healthi = nullptr;
 
-  /// Adds hit points up to the maximum; nothing while below 1. `showEffect` plays the heal cue.
+  /// Adds hit points up to the maximum; nothing while below 1. `showEffect` asks for the heal
+  /// cue, which this kit does not draw yet.
   void heal(float amount, bool showEffect);
   /// Damageable: takes hit points; below 1 the fade and reload start.
   void applyDamage(float amount) override;
@@ -70,10 +74,18 @@ class PlayerStatus : public Component, public Damageable {
   void onFirstFrame() override;
   void onFrame() override;
 
+  /// The use action names this operation: any component of the used entity (or of an ancestor)
+  /// that registers it is told it was used, which is how a friendly NPC takes a command.
+  static constexpr const char* kUseOperation = "CommandNPC";
+
  private:
   void handOverHud();            // the game's hand-over of the clones
   void setReticle(bool pickup);  // the game's reticle and pickup button switch
   Routine fadeAndReload();
+  void cloneHud();
+  void showHealth();
+  void updateReticle();
+  void use();
   HealthReadout* healthReadout_ = nullptr;
   Entity* crosshair_ = nullptr;
 };

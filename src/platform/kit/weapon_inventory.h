@@ -30,7 +30,9 @@ class WeaponInventory : public Component {
   Entity* ammoReadoutTemplate = nullptr;
   /// Where the readout clone goes (under the HUD); a root when empty.
   Entity* readoutParent = nullptr;
+  /// Found on the player when empty.
   InputState* input = nullptr;
+  /// The PlayerStatus above this entity when empty.
   PlayerStatus* player = nullptr;
 
   // ---- the game's additions ----------------------------------------------------------------------
@@ -54,6 +56,7 @@ class WeaponInventory : public Component {
   void applyEquippedGun();                      // the game's start-up addition
   void handOverReadout(AmmoReadout& readout);   // the game's hand-over of the readout clone
   void updateReadout();
+  Entity* slotOf(const WeaponState& weapon) const;
   AmmoReadout* readout_ = nullptr;
 };
 

@@ -10,6 +10,7 @@ namespace dt {
 
 class WeaponInventory;
 class AudioSource;
+class PlayerStatus;
 
 class WeaponState : public Component {
  public:
@@ -42,8 +43,10 @@ class WeaponState : public Component {
   float damage = 20;
   /// Reach of a shot, metres. [Limit: > 0]
   float range = 200;
-  /// Layers a shot can hit.
+  /// Layers a shot can hit. The player's own colliders are never hit.
   LayerMask hitMask = LayerMask::all();
+  /// Push a hit hands to the body it lands on (ragdolls).
+  float force = 2;
   /// Game time of the last shot (or strike), scaled seconds.
   float lastShotTime = -10;
   /// A silenced weapon is not heard by NPCs.
@@ -65,7 +68,8 @@ class WeaponState : public Component {
   float meleeSwingDelay = 0;
 
   // ---- grenade ---------------------------------------------------------------------------------
-  /// Template of the thrown projectile (an inactive entity with a RigidBody).
+  /// Template of the thrown projectile (an inactive entity with a RigidBody). A throw uses one
+  /// of bulletsLeft; the spare grenades are `ammo`, and a reload takes the next one in hand.
   Entity* projectile = nullptr;
   float throwSpeed = 15;
   /// Seconds from the throw to the explosion.
@@ -80,20 +84,35 @@ class WeaponState : public Component {
   AudioClip emptySound;
   AudioSource* audio = nullptr;
 
-  /// The inventory that carries this weapon, set when it starts.
+  /// The inventory that carries this weapon, set when the inventory starts.
   WeaponInventory* inventory = nullptr;
+  /// The player who holds it: the inventory's, else the PlayerStatus above this entity.
+  PlayerStatus* holder() const;
 
   /// Fires once if ready: a shot, a throw or (without ammunition) nothing. True when it fired.
   bool fire();
   /// A melee strike if ready. True when it struck.
   bool strike();
+  /// Starts a reload when the magazine is not full and spare rounds are left; the rounds move
+  /// when it ends, reloadTime later.
   void reload();
   bool reloading() const;
 
   void onFrame() override;
+  /// Putting the weapon away cancels a reload under way; nothing is moved.
+  void onDeactivated() override;
 
  private:
+  float now() const;
+  bool ready(float rate) const;
+  void click();
+  void shoot();
+  void throwProjectile();
+  void hitAlongSight(float amount, float reach);
+  Routine swing();
+  void finishReload();
   float reloadEnd_ = -1;
+  float lastClickTime_ = -10;
 };
 
 }  // namespace dt
