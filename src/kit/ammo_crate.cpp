@@ -1,0 +1,63 @@
+#include "platform/kit/ammo_crate.h"
+
+#include <algorithm>
+
+#include "platform/entity.h"
+#include "platform/kit/player_status.h"
+#include "platform/kit/weapon_inventory.h"
+#include "platform/kit/weapon_state.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace dt {
+
+namespace {
+
+PlayerStatus* scenePlayer(World& world) {
+  for (Entity* e : world.entities()) {
+    if (auto* p = e->get<PlayerStatus>(); p && e->activeInHierarchy()) return p;
+  }
+  return nullptr;
+}
+
+WeaponInventory* inventoryOf(PlayerStatus& player) {
+  if (player.weaponObj) {
+    if (auto* inv = player.weaponObj->getInChildren<WeaponInventory>(true)) return inv;
+  }
+  return player.entity().getInChildren<WeaponInventory>(true);
+}
+
+}  // namespace
+
+void AmmoCrate::onCreated() {
+  // The game picks the crate's weapon from the equipped gun first; the kit itself needs no more
+  // set-up, because the weapon is looked up by number at the moment of pickup.
+  readEquippedGun();
+}
+
+void AmmoCrate::onTriggerEnter(Entity& other) {
+  if (auto* player = other.getInParent<PlayerStatus>()) pickUp(*player);
+}
+
+bool AmmoCrate::pickUp() {
+  PlayerStatus* player = scenePlayer(world());
+  return player && pickUp(*player);
+}
+
+bool AmmoCrate::pickUp(PlayerStatus& player) {
+  if (entity().isDestroyed()) return false;  // taken already this frame
+  WeaponInventory* inventory = inventoryOf(player);
+  WeaponState* weapon = inventory ? inventory->weapon(weaponNumber) : nullptr;
+  if (!weapon || weapon->ammo >= weapon->maxAmmo) return false;
+  weapon->ammo = std::min(weapon->maxAmmo, weapon->ammo + ammoToAdd);
+  if (removeOnPickup) world().destroy(entity());
+  return true;
+}
+
+static const Registration<AmmoCrate> registration("AmmoCrate", [](TypeBuilder<AmmoCrate>& t) {
+  t.field("weaponNumber", &AmmoCrate::weaponNumber)
+      .field("ammoToAdd", &AmmoCrate::ammoToAdd)
+      .field("removeOnPickup", &AmmoCrate::removeOnPickup);
+});
+
+}  // namespace dt

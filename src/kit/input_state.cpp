@@ -1,0 +1,56 @@
+#include "platform/kit/input_state.h"
+
+#include "platform/entity.h"
+#include "platform/kit/player_status.h"
+#include "platform/registry.h"
+
+namespace dt {
+
+void InputState::onFirstFrame() {
+  if (!player) player = get<PlayerStatus>();
+}
+
+void InputState::onFrame() {
+  PlayerStatus* status = player ? player : get<PlayerStatus>();
+  // A dead or missing player must not keep shooting through the fade.
+  if (!status || status->restarting) fireHold = false;
+  // The camera rig has had its late pass with this press by now.
+  if (toggleCameraDownSeen_) toggleCameraDown = false;
+  toggleCameraDownSeen_ = false;
+}
+
+void InputState::onLateFrame() {
+  // Presses last one frame, so each acts once however long the button that made it stays down.
+  usePress = false;
+  jumpPress = false;
+  reloadPress = false;
+  selectNextPress = false;
+  lookInput = {};
+  // The rig sits below the player in scene order, so its late pass comes after this one: clear
+  // the toggle press at the next frame instead, once the rig has seen it.
+  toggleCameraDownSeen_ = toggleCameraDown;
+}
+
+static const Registration<InputState> registration("InputState", [](TypeBuilder<InputState>& t) {
+  t.field("fireHold", &InputState::fireHold)
+      .field("meleePress", &InputState::meleePress)
+      .field("grenadeHold", &InputState::grenadeHold)
+      .field("zoomHold", &InputState::zoomHold)
+      .field("reloadPress", &InputState::reloadPress)
+      .field("usePress", &InputState::usePress)
+      .field("jumpPress", &InputState::jumpPress)
+      .field("crouchHold", &InputState::crouchHold)
+      .field("sprintHold", &InputState::sprintHold)
+      .field("selectNextPress", &InputState::selectNextPress)
+      .field("toggleCameraHold", &InputState::toggleCameraHold)
+      .field("toggleCameraDown", &InputState::toggleCameraDown)
+      .field("moveInput", &InputState::moveInput)
+      .field("lookInput", &InputState::lookInput)
+      .field("player", &InputState::player)
+      .operation("onSelectNextClick", &InputState::onSelectNextClick)
+      .operation("onUseClick", &InputState::onUseClick)
+      .operation("onJumpClick", &InputState::onJumpClick)
+      .operation("onReloadClick", &InputState::onReloadClick);
+});
+
+}  // namespace dt
