@@ -83,6 +83,12 @@ const TypeInfo& typeInfoOf(std::type_index type) {
   return *info;
 }
 
+void checkOfUnknownField(const std::string& typeName, std::string_view field) {
+  std::fprintf(stderr, "component type \"%s\": a check names the unregistered field \"%.*s\"\n",
+               typeName.c_str(), static_cast<int>(field.size()), field.data());
+  std::abort();
+}
+
 std::string componentTypeName(const std::type_info& type) {
   const TypeInfo* info = Registry::instance().find(std::type_index(type));
   return info ? info->name : type.name();

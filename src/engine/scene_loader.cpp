@@ -63,6 +63,7 @@ class Stager {
     }
     for (const json& e : doc["entities"]) build(e, nullptr);
     for (const PendingFields& p : pending_) applyFields(p);
+    checkFields();
     return std::move(staged_);
   }
 
@@ -172,6 +173,19 @@ class Stager {
       }
       std::string err = field->set(*p.component, v, refs_);
       if (!err.empty()) fail(p.entityPath, where, err);
+    }
+  }
+
+  // Runs once every field of the file is in place, since a check may look at any of them; components
+  // with no "fields" key are checked too, as their required fields are unset.
+  void checkFields() const {
+    for (const auto& e : staged_.entities) {
+      for (const auto& c : EngineAccess::components(*e)) {
+        for (const FieldCheck& check : c->type().checks) {
+          std::string err = check.check(*c, refs_);
+          if (!err.empty()) fail(e->path(), c->type().name + "." + check.field, err);
+        }
+      }
     }
   }
 

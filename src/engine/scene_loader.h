@@ -9,7 +9,8 @@
 //
 // Positions and rotations are relative to the parent; rotations are Euler angles in degrees.
 // References are slash paths from a root of the same scene ("HUD/timer"). A file is checked whole
-// before anything of it enters the world.
+// before anything of it enters the world, including the field checks that component types declare
+// (TypeBuilder::required and friends), which run once every field of the file is applied.
 #include <optional>
 #include <string>
 #include <string_view>

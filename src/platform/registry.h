@@ -26,6 +26,15 @@ struct FieldInfo {
   std::function<void(const Component& from, Component& to, const CloneMap&)> copy;
 };
 
+/// A condition on a field's value that a scene file must meet, checked once every field of the
+/// scene is applied. The scene loader cannot know which references a component cannot do without;
+/// the component says so here, and a scene that breaks it is refused instead of failing mid-game.
+struct FieldCheck {
+  std::string field;
+  /// Empty when the value is acceptable, else what is wrong with it.
+  std::function<std::string(const Component&, const RefContext&)> check;
+};
+
 struct OperationInfo {
   std::string name;
   bool takesInt = false;
@@ -38,6 +47,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  std::vector<FieldCheck> checks;
 
   const FieldInfo* field(std::string_view fieldName) const;
   const OperationInfo* operation(std::string_view opName) const;
@@ -105,19 +115,73 @@ class TypeBuilder {
     return *this;
   }
 
-  /// Takes over every field and operation of an already registered base type.
+  /// Takes over every field, operation and check of an already registered base type.
   template <class Base>
   TypeBuilder& inherits() {
     static_assert(std::is_base_of_v<Base, C>);
     const TypeInfo& base = typeInfoOf<Base>();
     info_.fields.insert(info_.fields.end(), base.fields.begin(), base.fields.end());
     info_.operations.insert(info_.operations.end(), base.operations.begin(), base.operations.end());
+    info_.checks.insert(info_.checks.end(), base.checks.begin(), base.checks.end());
+    return *this;
+  }
+
+  /// A scene must set the registered field `name`: a null or empty value is refused at load.
+  TypeBuilder& required(std::string name) {
+    const FieldInfo& f = registeredField(name);
+    info_.checks.push_back({std::move(name), [get = f.get](const Component& c,
+                                                           const RefContext& refs) {
+                              return isUnset(get(c, refs)) ? std::string("required field not set")
+                                                           : std::string();
+                            }});
+    return *this;
+  }
+
+  /// A scene must give the registered list field `name` entries `first` to `last`, each set.
+  TypeBuilder& requiredEntries(std::string name, std::size_t first, std::size_t last) {
+    const FieldInfo& f = registeredField(name);
+    std::string message = "entries " + std::to_string(first) + " to " + std::to_string(last) +
+                          " must be set";
+    info_.checks.push_back(
+        {std::move(name), [get = f.get, first, last, message](const Component& c,
+                                                              const RefContext& refs) {
+           Value v = get(c, refs);
+           if (!v.isList() || v.asList().size() <= last) return message;
+           for (std::size_t i = first; i <= last; ++i) {
+             if (isUnset(v.asList()[i])) return message;
+           }
+           return std::string();
+         }});
+    return *this;
+  }
+
+  /// Any other condition on the loaded component, reported against field `name`.
+  TypeBuilder& check(std::string name, std::function<std::string(const C&)> condition) {
+    info_.checks.push_back({std::move(name), [condition = std::move(condition)](
+                                                 const Component& c, const RefContext&) {
+                              return condition(static_cast<const C&>(c));
+                            }});
     return *this;
   }
 
  private:
+  static bool isUnset(const Value& v) { return v.isNull() || (v.isString() && v.asString().empty()); }
+
+  const FieldInfo& registeredField(std::string_view name) const;
+
   TypeInfo& info_;
 };
+
+/// A check naming a field that is not registered (yet) is a programmer error: it aborts, as a
+/// second registration of a type name does.
+[[noreturn]] void checkOfUnknownField(const std::string& typeName, std::string_view field);
+
+template <class C>
+const FieldInfo& TypeBuilder<C>::registeredField(std::string_view name) const {
+  const FieldInfo* f = info_.field(name);
+  if (!f) checkOfUnknownField(info_.name, name);
+  return *f;
+}
 
 /// Registers C under `name` when the program starts:
 ///   static const dt::Registration<Door> reg("Door", [](dt::TypeBuilder<Door>& t) { ... });

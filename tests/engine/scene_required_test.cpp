@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace dt {
+namespace {
+
+/// A component with one reference it cannot do without, a list whose entries 1 to 2 must be set,
+/// and a number that must be positive.
+class RequiredProbe : public Component {
+ public:
+  Entity* target = nullptr;
+  std::vector<Entity*> slots;
+  int count = 1;
+  Entity* optional = nullptr;
+};
+
+const Registration<RequiredProbe> registration("RequiredProbe", [](TypeBuilder<RequiredProbe>& t) {
+  t.field("target", &RequiredProbe::target)
+      .field("slots", &RequiredProbe::slots)
+      .field("count", &RequiredProbe::count)
+      .field("optional", &RequiredProbe::optional)
+      .required("target")
+      .requiredEntries("slots", 1, 2)
+      .check("count", [](const RequiredProbe& p) {
+        return p.count > 0 ? std::string() : std::string("must be positive");
+      });
+});
+
+class DerivedRequiredProbe : public RequiredProbe {};
+
+const Registration<DerivedRequiredProbe> derivedRegistration(
+    "DerivedRequiredProbe",
+    [](TypeBuilder<DerivedRequiredProbe>& t) { t.inherits<RequiredProbe>(); });
+
+std::string scene(const std::string& probeFields, bool probeActive = true,
+                  bool probeEnabled = true) {
+  return R"({"entities": [
+    {"name": "A"}, {"name": "B"},
+    {"name": "Holder", "active": )" + std::string(probeActive ? "true" : "false") + R"(,
+     "children": [{"name": "probe", "components": [
+       {"type": "RequiredProbe", "enabled": )" + std::string(probeEnabled ? "true" : "false") +
+         R"(, "fields": {)" + probeFields + R"(}}]}]}]})";
+}
+
+class SceneRequiredTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::setEcho(false);
+    log::clear();
+  }
+  void TearDown() override { log::setEcho(true); }
+
+  std::string lastError() const {
+    for (auto it = log::lines().rbegin(); it != log::lines().rend(); ++it) {
+      if (it->level == log::Level::Error) return it->text;
+    }
+    return {};
+  }
+
+  World world;
+};
+
+TEST_F(SceneRequiredTest, SceneThatSetsEveryRequiredFieldLoads) {
+  ASSERT_TRUE(world.loadSceneText(
+      "s", scene(R"("target": "A", "slots": [null, "A", "B"], "count": 2)"), "s.json"));
+  Entity* probe = world.find("Holder/probe");
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->get<RequiredProbe>()->target, world.find("A"));
+  EXPECT_EQ(lastError(), "");
+}
+
+struct RefusedCase {
+  const char* what;
+  std::string fields;
+  bool active;
+  bool enabled;
+  std::string error;
+};
+
+class SceneRequiredRefusal : public SceneRequiredTest,
+                             public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(SceneRequiredRefusal, IsRefusedWithFileEntityAndFieldNamed) {
+  const RefusedCase& c = GetParam();
+  world.createEntity("survivor");
+  EXPECT_FALSE(world.loadSceneText("s", scene(c.fields, c.active, c.enabled), "s.json"));
+  EXPECT_EQ(lastError(), c.error);
+  // Nothing of the refused file entered the world; what ran before is untouched.
+  EXPECT_EQ(world.findIncludingInactive("A"), nullptr);
+  EXPECT_NE(world.find("survivor"), nullptr);
+}
+
+const std::string kProbe = "s.json: entity \"Holder/probe\", field \"RequiredProbe.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneRequiredRefusal,
+    ::testing::Values(
+        RefusedCase{"reference absent", R"("slots": [null, "A", "B"])", true, true,
+                    kProbe + "target\": required field not set"},
+        RefusedCase{"reference null", R"("target": null, "slots": [null, "A", "B"])", true, true,
+                    kProbe + "target\": required field not set"},
+        RefusedCase{"reference empty", R"("target": "", "slots": [null, "A", "B"])", true, true,
+                    kProbe + "target\": required field not set"},
+        RefusedCase{"list too short", R"("target": "A", "slots": [null, "A"])", true, true,
+                    kProbe + "slots\": entries 1 to 2 must be set"},
+        RefusedCase{"list entry unset", R"("target": "A", "slots": ["A", null, "B"])", true, true,
+                    kProbe + "slots\": entries 1 to 2 must be set"},
+        RefusedCase{"custom check", R"("target": "A", "slots": [null, "A", "B"], "count": 0)",
+                    true, true, kProbe + "count\": must be positive"},
+        RefusedCase{"inactive template", R"("slots": [null, "A", "B"])", false, true,
+                    kProbe + "target\": required field not set"},
+        RefusedCase{"disabled component", R"("slots": [null, "A", "B"])", true, false,
+                    kProbe + "target\": required field not set"}),
+    [](const ::testing::TestParamInfo<RefusedCase>& param) {
+      std::string name = param.param.what;
+      for (char& ch : name) {
+        if (ch == ' ') ch = '_';
+      }
+      return name;
+    });
+
+TEST_F(SceneRequiredTest, ComponentWithoutFieldsKeyIsStillChecked) {
+  const std::string text = R"({"entities": [{"name": "probe", "components": [
+      {"type": "RequiredProbe"}]}]})";
+  EXPECT_FALSE(world.loadSceneText("s", text, "s.json"));
+  EXPECT_EQ(lastError(), "s.json: entity \"probe\", field \"RequiredProbe.target\": "
+                         "required field not set");
+}
+
+TEST_F(SceneRequiredTest, ComponentsMadeInCodeAreNotChecked) {
+  Entity& e = world.createEntity("made");
+  RequiredProbe* probe = e.add<RequiredProbe>();
+  EXPECT_EQ(probe->target, nullptr);
+  Entity& clone = world.instantiate(e);
+  EXPECT_NE(clone.get<RequiredProbe>(), nullptr);
+  EXPECT_EQ(lastError(), "");
+}
+
+TEST_F(SceneRequiredTest, DerivedTypeInheritsTheBaseChecks) {
+  const std::string text = R"({"entities": [{"name": "probe", "components": [
+      {"type": "DerivedRequiredProbe", "fields": {"slots": [null, "probe", "probe"]}}]}]})";
+  EXPECT_FALSE(world.loadSceneText("s", text, "s.json"));
+  EXPECT_EQ(lastError(), "s.json: entity \"probe\", field \"DerivedRequiredProbe.target\": "
+                         "required field not set");
+}
+
+}  // namespace
+}  // namespace dt
