@@ -50,6 +50,14 @@ void PlayerMotor::onFrame() {
   trackFall();
 }
 
+void PlayerMotor::relocate(Vec3 position) {
+  transform().setPosition(position);
+  if (mover) mover->setVerticalSpeed(0);
+  jumping = false;
+  fallingDistance = 0;
+  fallPeakY_ = position.y;
+}
+
 void PlayerMotor::updateStance() {
   if (!input) return;
   isCrouching = input->crouchHold && !isProne;

@@ -112,6 +112,24 @@ TEST_F(PlayerMotorTest, AJumpRisesLandsAndCountsTheFall) {
   EXPECT_FLOAT_EQ(motor->fallingDistance, 0);
 }
 
+TEST_F(PlayerMotorTest, ARelocatedBodyStartsThereAtRestAndFallsOnlyFromThere) {
+  input->onJumpClick();
+  frames(10);  // in the air, rising
+  motor->relocate({4, 3, -2});
+  EXPECT_EQ(at(), (Vec3{4, 3, -2}));
+  EXPECT_FALSE(motor->jumping);
+  EXPECT_FLOAT_EQ(motor->fallingDistance, 0);
+  frames(1);
+  EXPECT_LT(at().y, 3);  // no rise left over from the jump
+  float fall = 0;
+  for (int i = 0; i < 120 && !motor->grounded; ++i) {
+    frames(1);
+    fall = std::max(fall, motor->fallingDistance);
+  }
+  EXPECT_NEAR(fall, 3, 0.1f);
+  EXPECT_NEAR(at().x, 4, 1e-3f);
+}
+
 struct EyeCase {
   bool crouching;
   bool prone;

@@ -2,6 +2,7 @@
 // The player's movement on a CharacterMover: walking, sprinting, crouching, prone, jumping and
 // falling, driven by the InputState's move axes and flags. Also the eye height the camera follows.
 #include "platform/component.h"
+#include "platform/damageable.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -9,7 +10,7 @@ namespace dt {
 class CharacterMover;
 class InputState;
 
-class PlayerMotor : public Component {
+class PlayerMotor : public Component, public Relocatable {
  public:
   // ---- tuning ----------------------------------------------------------------------------------
   float walkSpeed = 4;          ///< metres per second
@@ -50,6 +51,8 @@ class PlayerMotor : public Component {
 
   /// Metres per second for the current stance.
   float currentSpeed() const;
+  /// Relocatable: puts the body there at rest, starting no fall from where it was.
+  void relocate(Vec3 position) override;
 
   void onFirstFrame() override;
   void onFrame() override;
