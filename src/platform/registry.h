@@ -129,43 +129,43 @@ class TypeBuilder {
   /// A scene must set the registered field `name`: a null or empty value is refused at load.
   TypeBuilder& required(std::string name) {
     const FieldInfo& f = registeredField(name);
-    info_.checks.push_back({std::move(name), [get = f.get](const Component& c,
-                                                           const RefContext& refs) {
-                              return isUnset(get(c, refs)) ? std::string("required field not set")
-                                                           : std::string();
-                            }});
+    info_.checks.push_back(
+        {std::move(name), [get = f.get](const Component& c, const RefContext& refs) {
+           return isUnset(get(c, refs)) ? std::string("required field not set") : std::string();
+         }});
     return *this;
   }
 
   /// A scene must give the registered list field `name` entries `first` to `last`, each set.
   TypeBuilder& requiredEntries(std::string name, std::size_t first, std::size_t last) {
     const FieldInfo& f = registeredField(name);
-    std::string message = "entries " + std::to_string(first) + " to " + std::to_string(last) +
-                          " must be set";
-    info_.checks.push_back(
-        {std::move(name), [get = f.get, first, last, message](const Component& c,
-                                                              const RefContext& refs) {
-           Value v = get(c, refs);
-           if (!v.isList() || v.asList().size() <= last) return message;
-           for (std::size_t i = first; i <= last; ++i) {
-             if (isUnset(v.asList()[i])) return message;
-           }
-           return std::string();
-         }});
+    std::string message =
+        "entries " + std::to_string(first) + " to " + std::to_string(last) + " must be set";
+    info_.checks.push_back({std::move(name), [get = f.get, first, last, message](
+                                                 const Component& c, const RefContext& refs) {
+                              Value v = get(c, refs);
+                              if (!v.isList() || v.asList().size() <= last) return message;
+                              for (std::size_t i = first; i <= last; ++i) {
+                                if (isUnset(v.asList()[i])) return message;
+                              }
+                              return std::string();
+                            }});
     return *this;
   }
 
   /// Any other condition on the loaded component, reported against field `name`.
   TypeBuilder& check(std::string name, std::function<std::string(const C&)> condition) {
-    info_.checks.push_back({std::move(name), [condition = std::move(condition)](
-                                                 const Component& c, const RefContext&) {
+    info_.checks.push_back({std::move(name), [condition = std::move(condition)](const Component& c,
+                                                                                const RefContext&) {
                               return condition(static_cast<const C&>(c));
                             }});
     return *this;
   }
 
  private:
-  static bool isUnset(const Value& v) { return v.isNull() || (v.isString() && v.asString().empty()); }
+  static bool isUnset(const Value& v) {
+    return v.isNull() || (v.isString() && v.asString().empty());
+  }
 
   const FieldInfo& registeredField(std::string_view name) const;
 

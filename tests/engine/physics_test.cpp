@@ -445,6 +445,28 @@ TEST(PhysicsTriggers, EnterOnceStayEachStepExitOnceWhenABodyPassesThrough) {
   EXPECT_EQ(s.ballLog.events.front().other, "gate");
 }
 
+TEST(PhysicsTriggers, AColliderOnAChildSpeaksForItsBodysEntityToo) {
+  World w;
+  Entity& gate = addTriggerBox(w, "gate", {0, 0, 0}, {2, 2, 2});
+  EventLog& gateLog = *gate.add<EventLog>();
+  Entity& cart = w.createEntity("cart");
+  cart.transform().setPosition({0, 0, -5});
+  cart.add<RigidBody>()->isKinematic = true;
+  EventLog& cartLog = *cart.add<EventLog>();
+  Entity& bumper = addSphere(w, "bumper", {0, 0, -5}, 0.5f);
+  bumper.setParent(&cart);
+  EventLog& bumperLog = *bumper.add<EventLog>();
+  runSteps(w, 1);
+  cart.transform().setPosition({0, 0, 0});
+  runSteps(w, 1);
+
+  ASSERT_EQ(gateLog.count("enter"), 1);
+  EXPECT_EQ(gateLog.events.front().other, "cart");  // the other side's body
+  ASSERT_EQ(cartLog.count("enter"), 1);
+  EXPECT_EQ(cartLog.events.front().other, "gate");
+  EXPECT_EQ(bumperLog.count("enter"), 1);
+}
+
 TEST(PhysicsTriggers, FixedCollidersInsideATriggerReportNothing) {
   Sweep s;
   addBox(s.w, "pillar", {0, 0, 0}, {0.5f, 0.5f, 0.5f});

@@ -43,10 +43,12 @@ std::string scene(const std::string& probeFields, bool probeActive = true,
                   bool probeEnabled = true) {
   return R"({"entities": [
     {"name": "A"}, {"name": "B"},
-    {"name": "Holder", "active": )" + std::string(probeActive ? "true" : "false") + R"(,
+    {"name": "Holder", "active": )" +
+         std::string(probeActive ? "true" : "false") + R"(,
      "children": [{"name": "probe", "components": [
-       {"type": "RequiredProbe", "enabled": )" + std::string(probeEnabled ? "true" : "false") +
-         R"(, "fields": {)" + probeFields + R"(}}]}]}]})";
+       {"type": "RequiredProbe", "enabled": )" +
+         std::string(probeEnabled ? "true" : "false") + R"(, "fields": {)" + probeFields +
+         R"(}}]}]}]})";
 }
 
 class SceneRequiredTest : public ::testing::Test {
@@ -101,23 +103,23 @@ const std::string kProbe = "s.json: entity \"Holder/probe\", field \"RequiredPro
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneRequiredRefusal,
-    ::testing::Values(
-        RefusedCase{"reference absent", R"("slots": [null, "A", "B"])", true, true,
-                    kProbe + "target\": required field not set"},
-        RefusedCase{"reference null", R"("target": null, "slots": [null, "A", "B"])", true, true,
-                    kProbe + "target\": required field not set"},
-        RefusedCase{"reference empty", R"("target": "", "slots": [null, "A", "B"])", true, true,
-                    kProbe + "target\": required field not set"},
-        RefusedCase{"list too short", R"("target": "A", "slots": [null, "A"])", true, true,
-                    kProbe + "slots\": entries 1 to 2 must be set"},
-        RefusedCase{"list entry unset", R"("target": "A", "slots": ["A", null, "B"])", true, true,
-                    kProbe + "slots\": entries 1 to 2 must be set"},
-        RefusedCase{"custom check", R"("target": "A", "slots": [null, "A", "B"], "count": 0)",
-                    true, true, kProbe + "count\": must be positive"},
-        RefusedCase{"inactive template", R"("slots": [null, "A", "B"])", false, true,
-                    kProbe + "target\": required field not set"},
-        RefusedCase{"disabled component", R"("slots": [null, "A", "B"])", true, false,
-                    kProbe + "target\": required field not set"}),
+    ::testing::Values(RefusedCase{"reference absent", R"("slots": [null, "A", "B"])", true, true,
+                                  kProbe + "target\": required field not set"},
+                      RefusedCase{"reference null", R"("target": null, "slots": [null, "A", "B"])",
+                                  true, true, kProbe + "target\": required field not set"},
+                      RefusedCase{"reference empty", R"("target": "", "slots": [null, "A", "B"])",
+                                  true, true, kProbe + "target\": required field not set"},
+                      RefusedCase{"list too short", R"("target": "A", "slots": [null, "A"])", true,
+                                  true, kProbe + "slots\": entries 1 to 2 must be set"},
+                      RefusedCase{"list entry unset", R"("target": "A", "slots": ["A", null, "B"])",
+                                  true, true, kProbe + "slots\": entries 1 to 2 must be set"},
+                      RefusedCase{"custom check",
+                                  R"("target": "A", "slots": [null, "A", "B"], "count": 0)", true,
+                                  true, kProbe + "count\": must be positive"},
+                      RefusedCase{"inactive template", R"("slots": [null, "A", "B"])", false, true,
+                                  kProbe + "target\": required field not set"},
+                      RefusedCase{"disabled component", R"("slots": [null, "A", "B"])", true, false,
+                                  kProbe + "target\": required field not set"}),
     [](const ::testing::TestParamInfo<RefusedCase>& param) {
       std::string name = param.param.what;
       for (char& ch : name) {
@@ -130,8 +132,9 @@ TEST_F(SceneRequiredTest, ComponentWithoutFieldsKeyIsStillChecked) {
   const std::string text = R"({"entities": [{"name": "probe", "components": [
       {"type": "RequiredProbe"}]}]})";
   EXPECT_FALSE(world.loadSceneText("s", text, "s.json"));
-  EXPECT_EQ(lastError(), "s.json: entity \"probe\", field \"RequiredProbe.target\": "
-                         "required field not set");
+  EXPECT_EQ(lastError(),
+            "s.json: entity \"probe\", field \"RequiredProbe.target\": "
+            "required field not set");
 }
 
 TEST_F(SceneRequiredTest, ComponentsMadeInCodeAreNotChecked) {
@@ -147,8 +150,9 @@ TEST_F(SceneRequiredTest, DerivedTypeInheritsTheBaseChecks) {
   const std::string text = R"({"entities": [{"name": "probe", "components": [
       {"type": "DerivedRequiredProbe", "fields": {"slots": [null, "probe", "probe"]}}]}]})";
   EXPECT_FALSE(world.loadSceneText("s", text, "s.json"));
-  EXPECT_EQ(lastError(), "s.json: entity \"probe\", field \"DerivedRequiredProbe.target\": "
-                         "required field not set");
+  EXPECT_EQ(lastError(),
+            "s.json: entity \"probe\", field \"DerivedRequiredProbe.target\": "
+            "required field not set");
 }
 
 }  // namespace
