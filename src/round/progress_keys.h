@@ -1,5 +1,5 @@
 #pragma once
-// The game's saved progress (spec Part 1.1): every key of the settings store, with its type and
+// The game's saved progress: every key of the settings store, with its type and
 // the default each reader supplies. Keys are case-sensitive and spelt as the game spelt them.
 #include <array>
 #include <cassert>

@@ -9,7 +9,7 @@ namespace dt {
 
 class CorpseCleanup : public Component {
  public:
-  /// The round controller that counts and pays this kill.
+  /// The round controller that counts and pays this kill. A scene must set it.
   Gameplay* kill = nullptr;
   /// Seconds the body stays before it is removed. [Limit: >= 0]
   float bodyStayTime = 15;
@@ -19,13 +19,20 @@ class CorpseCleanup : public Component {
   float startTime = 0;
 
   void onFirstFrame() override;
-  void onActivated() override;
   void onPhysicsStep() override;
 
  private:
   bool awarded_ = false;
   void award();
   void cleanUp();
+};
+
+/// An arrow stuck in a body: kinematic and a trigger while it rides along. When the body is
+/// removed the arrow falls free and becomes something the player can pick up.
+class ArrowProjectile : public Component {
+ public:
+  /// Released from a body and dropping under gravity.
+  bool falling = false;
 };
 
 }  // namespace dt

@@ -1,0 +1,109 @@
+#pragma once
+// The survival round's controller: the intro, the survival clock that is both score and spawn
+// schedule, the groups of three zombies, the heads-up values, the pause flag, the kill award's
+// popup and payment, the round's buttons and the records. One lives in the round's scene.
+#include <deque>
+#include <vector>
+
+#include "platform/asset.h"
+#include "platform/component.h"
+
+namespace dt {
+class AudioSource;
+class UIImage;
+class UIText;
+}  // namespace dt
+
+class Gameplay : public dt::Component {
+ public:
+  // ---- intro and fire-button icons -----------------------------------------------------------
+  /// Weapon-swap button, shown when the intro ends.
+  dt::Entity* swapbtn = nullptr;
+  dt::Sprite gernadesprite;
+  dt::Sprite shootsprite;
+  /// Image of the change-weapon button.
+  dt::UIImage* changebtn = nullptr;
+  /// Image of the fire button.
+  dt::UIImage* firebtn = nullptr;
+  /// The grenade weapon; its being active in the hierarchy means the grenade is in hand.
+  dt::Entity* gernade = nullptr;
+  /// Voice clip played once when the intro ends.
+  dt::AudioClip letsdoit;
+  dt::AudioSource* source = nullptr;
+  /// Intro camera, hidden when the intro ends.
+  dt::Entity* startcam = nullptr;
+  /// The persistent display-ad entity, found by name when the controller is created; may be empty.
+  dt::Entity* ads = nullptr;
+
+  // ---- coins and the round summary -----------------------------------------------------------
+  /// Coins earned in this round.
+  int goldthislevel = 0;
+  dt::UIText* survivaltimetext = nullptr;
+  dt::UIText* goldcollectedtext = nullptr;
+  dt::UIText* enimieskilledtext = nullptr;
+  /// This round's copy of the coin balance, read from the store on the first frame.
+  int goldvalue = 0;
+  dt::UIText* goldtext = nullptr;
+  /// Floating points popup; its first child carries the text.
+  dt::Entity* pointtext = nullptr;
+  /// Points of the most recent kill.
+  int pointstextvalue = 0;
+
+  // ---- clock and spawning --------------------------------------------------------------------
+  dt::Entity* zombiespawnposition = nullptr;
+  dt::Entity* zombiespawnposition1 = nullptr;
+  dt::Entity* zombiespawnposition2 = nullptr;
+  /// Survival clock, scaled seconds since the round began.
+  float zombiespawncurrentvalue = 0;
+  /// Clock value at which the next group spawns, seconds.
+  float zombiespawnnextvalue = 1.0f;
+  /// Inactive zombie templates; entry 0 is never drawn, entries 1 to 5 are.
+  std::vector<dt::Entity*> zombies;
+
+  // ---- heads-up display and dialogs ----------------------------------------------------------
+  /// Handed over by the player status when the player starts.
+  dt::Entity* crosshair = nullptr;
+  dt::Entity* loading = nullptr;
+  dt::Entity* pausedialog = nullptr;
+  dt::UIText* killedsoldiers = nullptr;
+  dt::UIText* timer = nullptr;
+  bool pausebool = false;
+  /// Ammunition readout panel, shown when the controller is created.
+  dt::Entity* ammodisplay = nullptr;
+  /// Zombies killed this round; raised only by the corpse award.
+  int killvalue = 0;
+
+  // ---- operations ----------------------------------------------------------------------------
+  void disablecam();
+  void animatetext();
+  void disablepointvalue();
+  void saverecord();
+  void OnPauseClick();
+  void OnresumeClick();
+  void OnNextClick();
+  void OnRestartClick();
+  void OnHomeClick();
+
+  /// Payments shown but not yet paid, oldest first.
+  const std::deque<int>& pendingPayments() const { return pendingPayments_; }
+
+  void onCreated() override;
+  void onFirstFrame() override;
+  void onFrame() override;
+  void onDestroyed() override;
+
+ private:
+  void showFireButtonIcons();
+  void advanceClock();
+  void spawnGroupWhenDue();
+  void showKills();
+  void leaveRound(const char* scene);
+  void settlePendingPayments();
+
+  // Each kill's own points, in the order the popups were shown: the delayed payments run in that
+  // same order, so each takes the front entry instead of whatever kill came last.
+  std::deque<int> pendingPayments_;
+  // Set by the three ways out. The load comes at the end of the frame, and until then the pause
+  // hold or the revive offer may freeze time again; the round restores it as it goes.
+  bool leaving_ = false;
+};
