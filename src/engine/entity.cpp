@@ -62,6 +62,9 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
   if (keepWorldPose) {
     transform_.setPosition(position);
     transform_.setRotation(rotation);
+  } else {
+    // Same local pose under a new parent is a new world pose: let the colliders know.
+    transform_.setLocalPosition(transform_.localPosition());
   }
   if (isPlaced(*this)) implOf(*world_).refreshActive(*this);
 }

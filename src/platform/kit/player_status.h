@@ -79,8 +79,11 @@ class PlayerStatus : public Component, public Damageable {
   static constexpr const char* kUseOperation = "CommandNPC";
 
  private:
-  void handOverHud();            // the game's hand-over of the clones
-  void setReticle(bool pickup);  // the game's reticle and pickup button switch
+  // The game's additions. handOverHud runs once the two clones below exist: it gives the crosshair
+  // to auto-fire and, through handOverToRound, the crosshair and the readout to the round.
+  void handOverHud();
+  void handOverToRound();
+  void setReticle(bool pickup);  // the game's reticle and pickup button switch, on each switch
   Routine fadeAndReload();
   void cloneHud();
   void showHealth();

@@ -1,0 +1,52 @@
+#pragma once
+// The health watch: mirrors the player's displayed health in a bar and a number, and when it falls
+// to a tenth freezes the world and offers a revive for a video, with a countdown that fails the
+// round when it runs out.
+#include "platform/asset.h"
+#include "platform/component.h"
+
+class Gameplay;
+
+namespace dt {
+class AudioSource;
+class HealthReadout;
+class PlayerStatus;
+class UIImage;
+class UISlider;
+class UIText;
+}  // namespace dt
+
+class healthchecker : public dt::Component {
+ public:
+  /// Armed: true from creation until the round fails; nothing arms it again.
+  bool soundflag = true;
+  /// Asked to save the records when the round fails.
+  Gameplay* g = nullptr;
+  dt::AudioClip missionfailedsound;
+  dt::AudioSource* source = nullptr;
+  /// Health number on the heads-up display.
+  dt::UIText* healthtextvalue = nullptr;
+  /// The player, healed on revive.
+  dt::PlayerStatus* playerhealth = nullptr;
+  /// The readout whose displayed value is watched; handed over by the player status at start.
+  dt::HealthReadout* healthtext = nullptr;
+  /// Health bar, range 0 to 1.
+  dt::UISlider* health = nullptr;
+  /// Revive countdown bar, fill 1 (full) to 0.
+  dt::UIImage* barimg1 = nullptr;
+  /// The revive offer panel.
+  dt::Entity* videoimg = nullptr;
+  /// The round-failed dialog.
+  dt::Entity* levelfail = nullptr;
+
+  /// The revive: unfreezes the world and heals the player by 70.
+  void OnWatchclick();
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  dt::HealthReadout& readout() const;
+  void offerRevive();
+  void failRound();
+};
