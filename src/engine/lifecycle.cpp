@@ -125,7 +125,9 @@ void World::Impl::destroyMarked() {
     markForDestroy(*it->second);
     return true;
   });
-  // Handlers run during teardown may destroy more; keep going until nothing is left.
+  // Handlers run during teardown may destroy more; keep going until nothing is left. Nothing is
+  // freed before the end: an entity marked by such a handler is still to be torn down.
+  if (marked.empty()) return;
   while (!marked.empty()) {
     std::vector<std::uint64_t> batch;
     batch.swap(marked);
@@ -133,14 +135,16 @@ void World::Impl::destroyMarked() {
       auto it = byId.find(id);
       if (it == byId.end()) continue;
       Entity& e = *it->second;
-      if (Entity* p = e.parent(); p && !p->isDestroyed()) {
+      if (Entity* p = e.parent()) {
+        // Marked before its ancestor: the ancestor's teardown covers it, exactly once.
+        if (p->isDestroyed()) continue;
         std::erase(A::children(*p), &e);
         A::parent(e) = nullptr;
       }
       teardown(e);
     }
-    freeDestroyed();
   }
+  freeDestroyed();
 }
 
 void World::Impl::freeDestroyed() {
