@@ -92,7 +92,12 @@ void World::Impl::markForDestroy(Entity& e) {
     Entity* at = stack.back();
     stack.pop_back();
     A::markDestroyed(*at);
-    for (auto& c : A::components(*at)) A::destroyed(*c) = true;
+    for (auto& c : A::components(*at)) {
+      A::destroyed(*c) = true;
+      // Nothing of a destroyed entity may run again this frame, routines included; one that is
+      // running now ends when it next suspends.
+      routines.stopAll(*c);
+    }
     for (Entity* k : at->children()) stack.push_back(k);
   }
   marked.push_back(e.id());
