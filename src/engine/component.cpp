@@ -33,6 +33,9 @@ void Component::invoke(std::string_view name, float seconds) {
                "\" to call later");
     return;
   }
+  // A destroyed component may already have been torn down, its pending calls dropped: nothing
+  // may be scheduled for it any more.
+  if (destroyed_) return;
   World::Impl& w = implOf(world());
   w.delayed.schedule(*this, *op, w.clock.gameTime + seconds);
 }
