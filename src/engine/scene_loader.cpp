@@ -167,13 +167,36 @@ class Stager {
       std::string where = type.name + "." + it.key();
       const FieldInfo* field = type.field(it.key());
       if (!field) fail(p.entityPath, where, "unknown field");
+      // Objects would read as null, and so pass for an empty reference.
+      if (holdsObject(it.value())) fail(p.entityPath, where, "a field value is never an object");
       Value v = toValue(it.value());
-      if (v.isString() && refs_.isAmbiguous(v.asString())) {
-        fail(p.entityPath, where, "\"" + v.asString() + "\" names more than one entity");
-      }
       std::string err = field->set(*p.component, v, refs_);
-      if (!err.empty()) fail(p.entityPath, where, err);
+      if (!err.empty()) {
+        // Only a reference that failed to resolve is ambiguous: text may spell any name.
+        if (const std::string* path = ambiguousIn(v)) {
+          err = "\"" + *path + "\" names more than one entity";
+        }
+        fail(p.entityPath, where, err);
+      }
     }
+  }
+
+  static bool holdsObject(const json& j) {
+    if (j.is_object()) return true;
+    if (!j.is_array()) return false;
+    for (const json& item : j) {
+      if (holdsObject(item)) return true;
+    }
+    return false;
+  }
+
+  const std::string* ambiguousIn(const Value& v) const {
+    if (v.isString()) return refs_.isAmbiguous(v.asString()) ? &v.asString() : nullptr;
+    if (!v.isList()) return nullptr;
+    for (const Value& item : v.asList()) {
+      if (const std::string* path = ambiguousIn(item)) return path;
+    }
+    return nullptr;
   }
 
   // Runs once every field of the file is in place, since a check may look at any of them; components
