@@ -23,6 +23,25 @@ const OperationInfo* TypeInfo::operation(std::string_view opName) const {
   return nullptr;
 }
 
+namespace {
+
+/// Rewrites "OLD", "list<OLD>", "list<list<OLD>>"... with NEW in place of OLD.
+void renameReferencedType(std::string& typeName, std::string_view oldName,
+                          std::string_view newName) {
+  std::string_view core = typeName;
+  std::size_t depth = 0;
+  while (core.starts_with("list<") && core.ends_with(">")) {
+    core = core.substr(5, core.size() - 6);
+    ++depth;
+  }
+  if (core != oldName) return;
+  std::string renamed(newName);
+  for (std::size_t i = 0; i < depth; ++i) renamed = "list<" + renamed + ">";
+  typeName = std::move(renamed);
+}
+
+}  // namespace
+
 Registry& Registry::instance() {
   static Registry registry;
   return registry;
@@ -43,6 +62,11 @@ TypeInfo& Registry::add(std::string name, std::type_index type,
   types_.push_back(std::move(info));
   byName_[raw->name] = raw;
   byType_.emplace(type, raw);
+  // Static initialisers run in no fixed order, so a type registered earlier may name this one in a
+  // reference field by its compiler name; from now on it has a registered name.
+  for (const auto& t : types_) {
+    for (FieldInfo& f : t->fields) renameReferencedType(f.typeName, type.name(), raw->name);
+  }
   return *raw;
 }
 
