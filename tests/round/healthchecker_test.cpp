@@ -183,5 +183,17 @@ TEST_F(HealthWatchTest, FatalHitOffersAReviveThatHealsNothingAndTheReloadGoesOn)
   EXPECT_FALSE(player().restarting);
 }
 
+TEST_F(HealthWatchTest, RestartDuringTheOfferStartsTheNextRoundUnfrozen) {
+  player().applyDamage(95);
+  frames(10);
+  ASSERT_TRUE(offered());
+  round().OnRestartClick();
+  frames(1);  // the offer freezes time once more before the load at the end of the frame
+  EXPECT_EQ(world.time().timeScale, 1);
+  frames(4);
+  EXPECT_FLOAT_EQ(round().zombiespawncurrentvalue, 1.0f) << "the new round's clock runs";
+  EXPECT_FALSE(offered());
+}
+
 }  // namespace
 }  // namespace round_test

@@ -68,7 +68,12 @@ inline std::string roundScene(const std::map<std::string, std::string>& fields =
   for (const auto& [name, value] : fields) {
     gameplay += (gameplay.empty() ? "" : ", ") + ("\"" + name + "\": " + value);
   }
+  // The player comes first, as in the shipped round: its status hands the crosshair over on its
+  // first frame, before the controller's shows it.
   return R"({"entities": [
+    {"name": "Player", "components": [)" +
+         playerComponents + R"(],
+     "children": [{"name": "gernade", "active": false}]},
     {"name": "Gameplay", "components": [
       {"type": "Gameplay", "fields": {)" +
          gameplay + R"(}},
@@ -88,9 +93,6 @@ inline std::string roundScene(const std::map<std::string, std::string>& fields =
       {"name": "swapbtn", "active": false},
       {"name": "ammodisplay", "active": false}]},
     {"name": "startcam"},
-    {"name": "Player", "components": [)" +
-         playerComponents + R"(],
-     "children": [{"name": "gernade", "active": false}]},
     {"name": "zombiespawnposition", "position": [10, 0, 0], "rotation": [0, 90, 0]},
     {"name": "zombiespawnposition1", "position": [0, 0, 10], "rotation": [0, 180, 0]},
     {"name": "zombiespawnposition2", "position": [-10, 0, 0], "rotation": [0, 270, 0]},
