@@ -1,8 +1,8 @@
 // Navigation: crowds converging on one moving point, ours against plain DetourCrowd on the same
 // mesh, and the cost of getting a level's mesh with and without the bake cache.
 //
-// The level is a stand-in for the round's (which does not exist yet): a 100 x 100 m floor with 60
-// boxes placed by a fixed seed.
+// The crowd level is a stand-in: a 100 x 100 m floor with 60 boxes placed by a fixed seed. The
+// round's own scene is measured too, baked from its colliders as a scene load does.
 #include <benchmark/benchmark.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
@@ -257,6 +257,50 @@ void BM_LevelMeshDiskCache(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 
+// The round's scene, read from its colliders as a scene load does. A disk run gets a temporary
+// folder and a new cache object (nothing in memory) at each iteration.
+void roundMesh(benchmark::State& state, NavBakeSource expected, bool freshCacheEachTime) {
+  log::setEcho(false);
+  std::string folder;
+  if (expected == NavBakeSource::DiskCache) {
+    folder = (std::filesystem::temp_directory_path() / "dt-navround-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+      state.SkipWithError("no temporary folder");
+      return;
+    }
+  }
+  WorldConfig wc;
+  wc.sceneFolders = {std::string(DT_SOURCE_DIR) + "/scenes"};
+  World world(wc);
+  NavMeshCache warm(folder);
+  NavigationConfig config;
+  config.cache = &warm;
+  NavigationSystem& nav = installNavigation(world, config);
+  if (!world.loadSceneNow("Gameplay") || !nav.hasNavMesh()) {
+    state.SkipWithError("the round's scene did not load or has no mesh");
+    return;
+  }
+  state.counters["triangles"] = nav.lastBake().triangles;
+  state.counters["polygons"] = nav.lastBake().polygons;
+  for (auto _ : state) {
+    NavMeshCache fresh(folder);
+    config.cache = freshCacheEachTime ? &fresh : &warm;
+    nav.configure(config);
+    checkSource(state, nav.rebake(), expected);
+  }
+  if (!folder.empty()) std::filesystem::remove_all(folder);
+}
+
+void BM_RoundMeshUncached(benchmark::State& state) {
+  roundMesh(state, NavBakeSource::Baked, true);
+}
+void BM_RoundMeshMemoryCache(benchmark::State& state) {
+  roundMesh(state, NavBakeSource::MemoryCache, false);
+}
+void BM_RoundMeshDiskCache(benchmark::State& state) {
+  roundMesh(state, NavBakeSource::DiskCache, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_CrowdOurs)->Arg(100)->Arg(1000)->Iterations(kMeasuredFrames)
@@ -270,6 +314,9 @@ BENCHMARK(BM_CrowdPlainSeparationOnly)->Arg(100)->Arg(1000)->Iterations(kMeasure
 BENCHMARK(BM_LevelMeshUncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshMemoryCache)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshDiskCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundMeshUncached)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundMeshMemoryCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundMeshDiskCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace dt
 
