@@ -51,8 +51,9 @@ void RoutineRunner::waitFrame(std::uint64_t self) {
 }
 
 bool RoutineRunner::waitRoutine(std::uint64_t self, std::uint64_t other) {
-  const Entry* target = find(other);
+  Entry* target = find(other);
   if (!target || target->wait == WaitKind::Done) return false;
+  target->awaited = true;
   if (Entry* e = find(self)) {
     e->wait = WaitKind::Routine;
     e->waitingFor = other;
@@ -90,7 +91,10 @@ void RoutineRunner::finish(Entry& e) {
   e.handle.destroy();
   e.handle = {};
   e.wait = WaitKind::Done;
+  ++ended_;
   std::uint64_t id = e.id;
+  // Most routines are never waited for; finding waiters means a pass over every routine.
+  if (!e.awaited) return;
   // A routine that ended by itself hands control straight back to whoever waited for it; a
   // stopped one lets its waiters go on in the next frame.
   std::vector<std::uint64_t> waiters;
@@ -136,6 +140,7 @@ void RoutineRunner::stopEverything() {
       e.handle.destroy();
       e.handle = {};
       e.wait = WaitKind::Done;
+      ++ended_;
     }
   }
   if (depth_ == 0) compact();
@@ -156,7 +161,10 @@ void RoutineRunner::resumeDue(float gameTime, std::uint64_t frame) {
 }
 
 void RoutineRunner::compact() {
+  // Called after every start and resume: a pass over all routines only when one has ended.
+  if (ended_ == 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.wait == WaitKind::Done && !e.running; });
+  ended_ = 0;
 }
 
 }  // namespace dt

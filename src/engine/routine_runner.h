@@ -52,6 +52,7 @@ class RoutineRunner final : public RoutineScheduler {
     std::uint64_t waitingFor = 0;
     bool running = false;            // inside resume(): cannot be destroyed yet
     bool stopped = false;
+    bool awaited = false;            // another routine waited for it: find waiters when it ends
   };
 
   Entry* find(std::uint64_t id);
@@ -67,6 +68,7 @@ class RoutineRunner final : public RoutineScheduler {
   float now_ = 0;
   std::uint64_t frame_ = 0;
   int depth_ = 0;  // nesting of resume(); compaction waits until it is 0
+  std::size_t ended_ = 0;  // entries that are done and not yet compacted away
 };
 
 }  // namespace dt
