@@ -1,0 +1,37 @@
+// The ammunition crate's start-up addition: a crate refills the gun equipped in the shop, a
+// grenade crate always the grenade.
+#include <optional>
+#include <string_view>
+
+#include "combat/gun_slots.h"
+#include "platform/entity.h"
+#include "platform/kit/ammo_crate.h"
+#include "platform/registry.h"
+#include "platform/settings_store.h"
+#include "platform/world.h"
+
+namespace dt {
+
+namespace {
+constexpr std::string_view kGunValue = "gunvalue";
+constexpr int kGunValueDefault = 0;
+}  // namespace
+
+void AmmoCrate::readEquippedGun() {
+  gunvalue = world().settings().getInt(kGunValue, kGunValueDefault);
+  if (gernadepick) {
+    weaponNumber = kGrenadeWeaponNumber;
+  } else if (const std::optional<int> slot = gunSlot(gunvalue)) {
+    weaponNumber = *slot;
+  }
+}
+
+namespace {
+
+const Extension<AmmoCrate> additions([](TypeBuilder<AmmoCrate>& t) {
+  t.field("gunvalue", &AmmoCrate::gunvalue).field("gernadepick", &AmmoCrate::gernadepick);
+});
+
+}  // namespace
+
+}  // namespace dt

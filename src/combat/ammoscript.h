@@ -1,0 +1,29 @@
+#pragma once
+// The ammunition readout on the heads-up display, and the out-of-ammo flag it raises so that a
+// fire press with an empty gun strikes in melee instead.
+#include "platform/component.h"
+
+namespace dt {
+class AmmoReadout;
+class InputState;
+class UIText;
+}  // namespace dt
+
+class ammoscript : public dt::Component {
+ public:
+  /// The player's input state, whose withoutbulletattack this component writes.
+  dt::InputState* setweaponattack = nullptr;
+  /// Shown when the component starts.
+  dt::Entity* autoshootsphere = nullptr;
+  /// The kit's readout of the weapon in hand; handed over by the weapon inventory at start.
+  dt::AmmoReadout* ammotext = nullptr;
+  /// Rounds in the magazine.
+  dt::UIText* remaingbulletes = nullptr;
+  /// Spare rounds.
+  dt::UIText* remaingammo = nullptr;
+  /// True while ammunition is present; cleared when the out-of-ammo flag is raised.
+  bool flag = true;
+
+  void onFirstFrame() override;
+  void onFrame() override;
+};
