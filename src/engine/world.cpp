@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/engine_access.h"
+#include "engine/nav_system.h"
 #include "engine/physics_install.h"
 #include "engine/scene_loader.h"
 #include "engine/ui_system.h"
@@ -25,6 +26,7 @@ World::Impl::Impl(World& w, WorldConfig cfg)
     store = ownStore.get();
   }
   systems.push_back(makePhysicsSystem(w));
+  systems.push_back(makeNavigationSystem(w));
   systems.push_back(makeUiInputSystem());
 }
 
