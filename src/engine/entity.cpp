@@ -95,6 +95,12 @@ std::string Entity::path() const {
 
 Component& Entity::add(const TypeInfo& type) {
   Component& c = EngineAccess::attach(*this, type.create(), type);
+  if (destroyed_) {
+    // Goes with its entity at the end of the frame, unseen: the world's lists, which are cleaned
+    // of destroyed components there, must never hold it.
+    EngineAccess::destroyed(c) = true;
+    return c;
+  }
   if (isPlaced(*this)) {
     World::Impl& w = implOf(*world_);
     w.registerComponent(c);

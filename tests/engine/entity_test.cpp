@@ -230,6 +230,23 @@ TEST_F(Entities, DestroyedHandlerMayDestroyMoreInTheSameFrame) {
   EXPECT_THAT(world->entities(), IsEmpty());
 }
 
+TEST_F(Entities, ComponentAddedToADestroyedEntityIsInert) {
+  Probe& watcher = probe("Watcher");
+  Entity& doomed = world->createEntity("Doomed");
+  world->frame(0.01f);
+  watcher.on["onFrame"] = [&](Probe& self) {
+    world->destroy(doomed);
+    doomed.add<Probe>();
+    EXPECT_EQ(doomed.get<Probe>(), nullptr);
+    self.on.clear();
+  };
+  take();
+  frames(3);
+  EXPECT_THAT(take(), ElementsAre("Watcher.onFrame", "Watcher.onLateFrame", "Watcher.onFrame",
+                                  "Watcher.onLateFrame", "Watcher.onFrame",
+                                  "Watcher.onLateFrame"));
+}
+
 TEST_F(Entities, DestroyWithADelayWaitsForScaledTime) {
   struct Case {
     float timeScale;
