@@ -50,6 +50,13 @@ bool Entity::isDescendantOf(const Entity& ancestor) const {
 
 void Entity::setParent(Entity* parent, bool keepWorldPose) {
   if (parent == parent_) return;
+  if (destroyed_ || (parent && parent->destroyed_)) {
+    // A destroyed subtree is torn down and freed whole at the end of the frame; an entity moved
+    // out of it or into it would be left half torn down, or freed while still referred to.
+    log::warning(name_ + ": cannot be re-parented " +
+                 (destroyed_ ? std::string("once destroyed") : "under destroyed " + parent->name_));
+    return;
+  }
   if (parent && (parent == this || parent->isDescendantOf(*this))) {
     log::warning(name_ + ": cannot become a child of its own descendant " + parent->name());
     return;

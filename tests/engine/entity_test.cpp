@@ -247,6 +247,25 @@ TEST_F(Entities, ComponentAddedToADestroyedEntityIsInert) {
                                   "Watcher.onLateFrame"));
 }
 
+TEST_F(Entities, DestroyedEntitiesCannotBeReparentedNorTakeChildren) {
+  buildTree();
+  hand->add<Probe>()->invoke("ping", 5);
+  other->add<Probe>();
+  world->frame(0.01f);
+  take();
+  world->destroy(*arm);
+  hand->setParent(other);  // out of the destroyed subtree
+  other->setParent(arm);   // into it
+  EXPECT_EQ(hand->parent(), arm);
+  EXPECT_EQ(other->parent(), nullptr);
+  EXPECT_EQ(logged(log::Level::Warning).size(), 2u);
+  frames(2, 3.0f);
+  EXPECT_THAT(take(), ElementsAre("Other.onFrame", "Other.onLateFrame", "Hand.onDeactivated",
+                                  "Hand.onDestroyed", "Other.onFrame", "Other.onLateFrame"));
+  EXPECT_THAT(world->entities(), ElementsAre(root, other));
+  EXPECT_THAT(other->children(), IsEmpty());
+}
+
 TEST_F(Entities, DestroyWithADelayWaitsForScaledTime) {
   struct Case {
     float timeScale;
