@@ -9,16 +9,13 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "round/progress_keys.h"
 
 namespace dt {
 
-namespace {
-constexpr std::string_view kGunValue = "gunvalue";
-constexpr int kGunValueDefault = 0;
-}  // namespace
 
 void AmmoCrate::readEquippedGun() {
-  gunvalue = world().settings().getInt(kGunValue, kGunValueDefault);
+  gunvalue = world().settings().getInt(round::kGunValue, round::kGunValueDefault);
   if (gernadepick) {
     weaponNumber = kGrenadeWeaponNumber;
   } else if (const std::optional<int> slot = gunSlot(gunvalue)) {

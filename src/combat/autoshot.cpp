@@ -11,12 +11,10 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "round/progress_keys.h"
 
 namespace {
 
-// The round's progress keys are the round's; auto-fire reads only this one.
-constexpr std::string_view kLevelValue = "levelvalue";
-constexpr int kLevelValueDefault = 0;
 constexpr float kReleaseDelaySeconds = 0.1f;
 
 bool releasesAfterEachPress(int level) { return level == 3 || level == 4 || level == 6; }
@@ -24,7 +22,7 @@ bool releasesAfterEachPress(int level) { return level == 3 || level == 4 || leve
 }  // namespace
 
 void autoshot::onFirstFrame() {
-  levelvalue = world().settings().getInt(kLevelValue, kLevelValueDefault);
+  levelvalue = world().settings().getInt(dt::round::kLevelValue, dt::round::kLevelValueDefault);
 }
 
 void autoshot::onFrame() {

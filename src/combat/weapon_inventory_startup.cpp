@@ -14,16 +14,13 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "round/progress_keys.h"
 
 namespace dt {
 
-namespace {
-constexpr std::string_view kGunValue = "gunvalue";
-constexpr int kGunValueDefault = 0;
-}  // namespace
 
 void WeaponInventory::applyEquippedGun() {
-  const std::optional<int> slot = gunSlot(world().settings().getInt(kGunValue, kGunValueDefault));
+  const std::optional<int> slot = gunSlot(world().settings().getInt(round::kGunValue, round::kGunValueDefault));
   // A gun index the shop never wrote leaves the weapon the scene chose.
   if (!slot) return;
   firstWeapon = *slot;
