@@ -1,6 +1,8 @@
 #include "engine/routine_runner.h"
 
 #include <algorithm>
+#include <exception>
+#include <string>
 
 namespace dt {
 
@@ -78,7 +80,14 @@ void RoutineRunner::resume(std::uint64_t id) {
   e = find(id);
   e->running = false;
   if (h.promise().error) {
-    onFault_(*e->owner, "routine");
+    std::string what = "unknown error";
+    try {
+      std::rethrow_exception(h.promise().error);
+    } catch (const std::exception& x) {
+      what = x.what();
+    } catch (...) {
+    }
+    onFault_(*e->owner, what.c_str());
     finish(*e);
   } else if (h.done() || e->stopped) {
     finish(*e);

@@ -13,6 +13,7 @@ class Component;
 
 class RoutineRunner final : public RoutineScheduler {
  public:
+  /// Told of an exception that ended a routine, with its message.
   using FaultHandler = std::function<void(Component&, const char* what)>;
 
   explicit RoutineRunner(FaultHandler onFault) : onFault_(std::move(onFault)) {}

@@ -18,7 +18,7 @@ World::Impl::Impl(World& w, WorldConfig cfg)
     : world(w),
       config(std::move(cfg)),
       random(config.seed),
-      routines([this](Component& c, const char* what) { reportFault(c, what, "uncaught error"); }) {
+      routines([this](Component& c, const char* what) { reportFault(c, "routine", what); }) {
   if (config.settings) {
     store = config.settings;
   } else {

@@ -198,6 +198,7 @@ TEST_F(Routines, FaultIsLoggedWithTheEntityAndEndsOnlyThatRoutine) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("Owner"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[0].find("routine"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("routine fault"), std::string::npos) << warnings[0];
   frames(2);
   EXPECT_THAT(take(), ElementsAre("Owner.tick", "Owner.tick"));
   EXPECT_EQ(logged(log::Level::Warning).size(), 1u);
