@@ -82,6 +82,7 @@ void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
 
 void World::frame(float unscaledSeconds) {
   Impl& w = *impl_;
+  w.inFrame = true;
   w.advanceClock(unscaledSeconds);
   w.routines.setNow(w.clock.gameTime, w.clock.frameCount);
 
@@ -112,6 +113,7 @@ void World::frame(float unscaledSeconds) {
   for (auto& s : w.systems) s->afterLateFrame(*this);
 
   // End of frame: destruction, then a requested scene change.
+  w.inFrame = false;
   w.destroyMarked();
   if (w.pendingScene) {
     std::string name = std::move(*w.pendingScene);
@@ -252,6 +254,12 @@ bool World::loadSceneNow(std::string_view name) {
     log::error("scene \"" + std::string(name) + "\" not found; the current scene goes on");
     return false;
   }
+  if (impl_->inFrame) {
+    // Tearing the scene down under a running handler would free what is being run.
+    log::warning("scene \"" + std::string(name) + "\" asked for inside a frame: it loads at its end");
+    loadScene(name);
+    return true;
+  }
   std::string text;
   if (!readTextFile(file, text)) {
     log::error(file + ": cannot be read; the current scene goes on");
@@ -262,6 +270,10 @@ bool World::loadSceneNow(std::string_view name) {
 
 bool World::loadSceneText(std::string_view sceneName, std::string_view text,
                           std::string_view label) {
+  if (impl_->inFrame) {
+    log::error(std::string(label) + ": a scene cannot be loaded from text inside a frame");
+    return false;
+  }
   std::string error;
   std::optional<StagedScene> staged = stageScene(*this, text, std::string(label), error);
   if (!staged) {

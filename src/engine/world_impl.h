@@ -52,6 +52,7 @@ struct World::Impl {
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<std::uint64_t> marked;  // roots of subtrees marked this frame
   std::optional<std::string> pendingScene;
+  bool inFrame = false;  // between the start of a frame and its end-of-frame work
   std::string sceneName;
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::uint64_t nextEntityId = 1;
