@@ -1,0 +1,56 @@
+#include "engine/asset_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace dt {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AssetFolders : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("deadtime_assets_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    fs::create_directories(root_ / "first");
+    fs::create_directories(root_ / "second");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  std::string touch(const std::string& folder, const std::string& file) {
+    const fs::path p = root_ / folder / file;
+    std::ofstream(p) << "x";
+    return p.string();
+  }
+  std::vector<std::string> folders() const {
+    return {(root_ / "first").string(), (root_ / "second").string()};
+  }
+
+  fs::path root_;
+};
+
+TEST_F(AssetFolders, ANameFindsItsFileWithTheKindsExtension) {
+  const std::string wav = touch("second", "groan.wav");
+  EXPECT_EQ(findAssetFile(folders(), "groan", {"wav"}), wav);
+  EXPECT_EQ(findAssetFile(folders(), "groan", {"bmp"}), "");
+  EXPECT_EQ(findAssetFile(folders(), "moan", {"wav"}), "");
+  EXPECT_EQ(findAssetFile(folders(), "", {"wav"}), "");
+}
+
+TEST_F(AssetFolders, ANameThatHasTheExtensionAlreadyIsTakenAsIs) {
+  const std::string wav = touch("first", "click.wav");
+  touch("first", "click.wav.wav");
+  EXPECT_EQ(findAssetFile(folders(), "click.wav", {"wav"}), wav);
+}
+
+TEST_F(AssetFolders, TheFirstFolderThatHasItWins) {
+  const std::string mine = touch("first", "crate.bmp");
+  touch("second", "crate.bmp");
+  EXPECT_EQ(findAssetFile(folders(), "crate", {"bmp"}), mine);
+}
+
+}  // namespace
+}  // namespace dt
