@@ -1,0 +1,163 @@
+#include "app/scene_renderer.h"
+
+#include <vector>
+
+#include "app/dusk_palette.h"
+#include "app/scene_lighting.h"
+#include "engine/mat4.h"
+#include "engine/render_view.h"
+#include "platform/entity.h"
+#include "platform/mesh.h"
+#include "platform/world.h"
+
+namespace dt::app {
+
+namespace {
+
+// Faces are flat and the light is a sun, so lighting worked out once per corner is exactly what
+// per-pixel lighting would give; only the fog has to be per pixel, and it needs no square root.
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uGroundBounce;
+out vec3 vWorld;
+flat out vec3 vLight;
+out vec2 vUv;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  float key = max(dot(n, -uLightDirection), 0.0);
+  float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
+  vLight = uAmbient * skyward + uLightColor * key;
+  vWorld = world.xyz;
+  vUv = aUv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragment = R"(
+in vec3 vWorld;
+flat in vec3 vLight;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogScale;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#else
+  vec4 base = uColor;
+#endif
+  vec3 toEye = vWorld - uEye;
+  float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
+  fragColor = vec4(mix(base.rgb * vLight, uFogColor, fog), base.a);
+}
+)";
+
+bool buildVariant(ShaderProgram& program, bool textured, std::string& error) {
+  const std::string header =
+      std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "");
+  return program.build((header + kVertex).c_str(), (header + kFragment).c_str(), error);
+}
+
+void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+bool SceneRenderer::init(std::string& error) {
+  return buildVariant(plain_, false, error) && buildVariant(textured_, true, error) &&
+         sky_.init(error);
+}
+
+void SceneRenderer::setFrameUniforms(const ShaderProgram& program, const RenderView& view,
+                                     const SceneLighting& light) {
+  program.use();
+  glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  setVec3(program.uniform("uLightDirection"), light.direction);
+  setVec3(program.uniform("uLightColor"), light.color);
+  setVec3(program.uniform("uAmbient"), light.ambient);
+  glUniform1f(program.uniform("uGroundBounce"), kGroundBounce);
+  setVec3(program.uniform("uEye"), view.eye);
+  setVec3(program.uniform("uFogColor"), kSkyHorizon);
+  // exp(-(d * density)^2) written as exp2(-d^2 * scale).
+  glUniform1f(program.uniform("uFogScale"), kFogDensity * kFogDensity * 1.44269504f);
+  glUniform1i(program.uniform("uTexture"), 0);
+}
+
+void SceneRenderer::drawShape(const MeshRenderer& mesh) {
+  const GLuint texture = textures_.get(mesh.texture.name);
+  const ShaderProgram& program = texture ? textured_ : plain_;
+  program.use();
+  const Transform& t = mesh.entity().transform();
+  const Vec3 scale = t.lossyScale();
+  const Mat4 pose = poseMatrix(t.position(), t.rotation(), scale);
+  const auto normals = normalMatrix(t.rotation(), scale);
+  glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, pose.m.data());
+  glUniformMatrix3fv(program.uniform("uNormalMatrix"), 1, GL_FALSE, normals.data());
+  glUniform4f(program.uniform("uColor"), mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
+  if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+  // A mirroring scale turns the winding round.
+  glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
+  const GpuMesh& gpu = meshes_.get(mesh.shape, mesh.size);
+  glBindVertexArray(gpu.vertexArray);
+  glDrawArrays(GL_TRIANGLES, 0, gpu.vertexCount);
+  ++drawn_;
+}
+
+void SceneRenderer::draw(const World& world, Vec2 drawableSize) {
+  const RenderView view = makeRenderView(findMainCamera(world), drawableSize);
+  const SceneLighting light = sceneLighting(world);
+  std::vector<const MeshRenderer*> solid, seeThrough;
+  for (const Entity* e : world.entities()) {
+    if (!e->activeInHierarchy()) continue;
+    const MeshRenderer* mesh = e->get<MeshRenderer>();
+    if (!mesh || !mesh->enabled()) continue;
+    (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
+  }
+
+  glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+  glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  setFrameUniforms(plain_, view, light);
+  setFrameUniforms(textured_, view, light);
+  glActiveTexture(GL_TEXTURE0);
+  drawn_ = 0;
+
+  // Solid shapes. Our triangles turn clockwise on screen when they face the eye (see
+  // mesh_geometry.h: the engine's axes are left-handed and go into clip space unmirrored).
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+  for (const MeshRenderer* mesh : solid) drawShape(*mesh);
+
+  // The sky, only where no solid shape is.
+  sky_.draw(view, -light.direction);
+
+  // See-through shapes over both, in scene order.
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  for (const MeshRenderer* mesh : seeThrough) drawShape(*mesh);
+
+  glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace dt::app

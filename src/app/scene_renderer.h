@@ -1,0 +1,43 @@
+#pragma once
+// The 3D view: the sky and every active entity with an active MeshRenderer, flat-shaded under
+// the key light and fading into the dusk with distance, from the main camera.
+#include <string>
+
+#include "app/gpu_mesh_cache.h"
+#include "app/scene_lighting.h"
+#include "app/shader_program.h"
+#include "app/sky_renderer.h"
+#include "app/texture_cache.h"
+
+namespace dt {
+class MeshRenderer;
+class World;
+struct RenderView;
+}  // namespace dt
+
+namespace dt::app {
+
+class SceneRenderer {
+ public:
+  explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+  /// Builds the shaders; false with the reason when the driver refuses them.
+  bool init(std::string& error);
+  /// Draws into the current framebuffer, `drawableSize` pixels across.
+  void draw(const World& world, Vec2 drawableSize);
+  /// Shapes drawn by the last draw().
+  int drawnLastFrame() const { return drawn_; }
+
+ private:
+  static void setFrameUniforms(const ShaderProgram& program, const RenderView& view,
+                               const SceneLighting& light);
+  void drawShape(const MeshRenderer& mesh);
+
+  TextureCache& textures_;
+  ShaderProgram plain_;
+  ShaderProgram textured_;
+  SkyRenderer sky_;
+  GpuMeshCache meshes_;
+  int drawn_ = 0;
+};
+
+}  // namespace dt::app

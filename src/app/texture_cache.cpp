@@ -1,0 +1,88 @@
+#include "app/texture_cache.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/asset_folders.h"
+#include "platform/log.h"
+
+namespace dt::app {
+
+namespace {
+
+GLuint upload(int width, int height, const void* rgba) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(std::vector<std::string> assetFolders)
+    : folders_(std::move(assetFolders)) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [name, texture] : textures_) {
+    if (texture) glDeleteTextures(1, &texture);
+  }
+  if (white_) glDeleteTextures(1, &white_);
+}
+
+GLuint TextureCache::white() {
+  if (!white_) {
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    white_ = upload(1, 1, texel);
+  }
+  return white_;
+}
+
+GLuint TextureCache::get(const std::string& name) {
+  if (name.empty()) return 0;
+  auto it = textures_.find(name);
+  if (it != textures_.end()) return it->second;
+  GLuint texture = load(name);
+  textures_.emplace(name, texture);
+  return texture;
+}
+
+GLuint TextureCache::load(const std::string& name) {
+  const std::string file = findAssetFile(folders_, name, {"bmp"});
+  if (file.empty()) {
+    log::warning("sprite \"" + name + "\": no " + name + ".bmp under assets/; drawn without it");
+    return 0;
+  }
+  SDL_Surface* loaded = SDL_LoadBMP(file.c_str());
+  if (!loaded) {
+    log::warning("sprite \"" + name + "\": cannot read " + file + ": " + SDL_GetError());
+    return 0;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    log::warning("sprite \"" + name + "\": cannot convert " + file + ": " + SDL_GetError());
+    return 0;
+  }
+  // Rows of a converted surface may be padded; the upload wants them packed.
+  std::vector<unsigned char> packed(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const unsigned char*>(rgba->pixels) + y * rgba->pitch;
+    std::copy(row, row + rgba->w * 4,
+              packed.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  const GLuint texture = upload(rgba->w, rgba->h, packed.data());
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+}  // namespace dt::app
