@@ -1,0 +1,154 @@
+#include "app/ui_renderer.h"
+
+#include <imgui.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/engine_access.h"
+#include "engine/image_fill.h"
+#include "engine/world_impl.h"
+#include "platform/ui.h"
+
+namespace dt::app {
+
+namespace {
+
+// A held button darkens, one that takes no input fades, as players expect of a touch screen.
+constexpr float kPressedShade = 0.7f;
+constexpr float kDisabledFade = 0.5f;
+// What a button without an image of its own, and a slider, are painted with.
+constexpr Color kButtonPlate{0.22f, 0.24f, 0.32f, 0.92f};
+constexpr Color kSliderTrack{0.06f, 0.06f, 0.09f, 0.75f};
+constexpr Color kSliderFill{0.86f, 0.30f, 0.22f, 1.0f};
+
+ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+
+ImU32 packed(Color c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+ImTextureID textureId(GLuint texture) {
+  return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
+}
+
+// The look a button on the entity gives to what is drawn for it.
+Color buttonTint(const Entity& e, Color c) {
+  const UIButton* button = e.get<UIButton>();
+  if (!button) return c;
+  if (button->isHeld()) c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+  if (!button->interactable) c.a *= kDisabledFade;
+  return c;
+}
+
+// A fan of points (see image_fill.h) with the texture mapped once over `rect`.
+void paintFan(ImDrawList& list, ImTextureID texture, const std::vector<Vec2>& fan,
+              const ScreenRect& rect, Color color) {
+  if (fan.size() < 3 || rect.size.x <= 0 || rect.size.y <= 0) return;
+  const ImU32 col = packed(color);
+  list.PushTextureID(texture);
+  const int vertices = static_cast<int>(fan.size());
+  const int indices = (vertices - 2) * 3;
+  list.PrimReserve(indices, vertices);
+  const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+  for (Vec2 p : fan) {
+    const Vec2 uv{(p.x - rect.min.x) / rect.size.x, (p.y - rect.min.y) / rect.size.y};
+    list.PrimWriteVtx(im(p), im(uv), col);
+  }
+  for (int i = 1; i + 1 < vertices; ++i) {
+    list.PrimWriteIdx(base);
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+    list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+  }
+  list.PopTextureID();
+}
+
+struct TextLine {
+  const char* begin;
+  const char* end;
+  float width;
+};
+
+// Paragraphs split at newlines, each wrapped at the rectangle's width.
+std::vector<TextLine> layoutLines(ImFont& font, float size, std::string_view text, float width) {
+  std::vector<TextLine> lines;
+  const float scale = size / font.FontSize;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t newline = text.find('\n', start);
+    const std::size_t stop = newline == std::string_view::npos ? text.size() : newline;
+    const char* line = text.data() + start;
+    const char* const paragraphEnd = text.data() + stop;
+    do {
+      const char* wrap =
+          width > 0 ? font.CalcWordWrapPositionA(scale, line, paragraphEnd, width) : paragraphEnd;
+      if (wrap == line && line < paragraphEnd) ++wrap;  // a word wider than the box: break it
+      const char* trimmed = wrap;
+      while (trimmed > line && trimmed[-1] == ' ') --trimmed;
+      lines.push_back({line, trimmed, font.CalcTextSizeA(size, FLT_MAX, 0, line, trimmed).x});
+      line = wrap;
+      while (line < paragraphEnd && *line == ' ') ++line;
+    } while (line < paragraphEnd);
+    if (newline == std::string_view::npos) break;
+    start = newline + 1;
+  }
+  return lines;
+}
+
+void paintText(ImDrawList& list, const UiFonts& fonts, const UIText& text, const ScreenRect& rect,
+               float scale) {
+  if (text.text().empty()) return;
+  const float size = text.fontSize * scale;
+  ImFont* font = fonts.pick(size);
+  if (!font || size <= 0) return;
+  const std::vector<TextLine> lines = layoutLines(*font, size, text.text(), rect.size.x);
+  const float height = size * static_cast<float>(lines.size());
+  // Column and row of the alignment: 0 start, 1 middle, 2 end.
+  const int a = static_cast<int>(text.alignment);
+  const int column = a % 3, row = a / 3;
+  float y = rect.min.y + (rect.size.y - height) * 0.5f * static_cast<float>(row);
+  const ImU32 col = packed(text.color);
+  for (const TextLine& line : lines) {
+    const float x = rect.min.x + (rect.size.x - line.width) * 0.5f * static_cast<float>(column);
+    list.AddText(font, size, ImVec2(x, y), col, line.begin, line.end);
+    y += size;
+  }
+}
+
+}  // namespace
+
+void UiRenderer::draw(World& world, Vec2 screenSize, ImDrawList& list) {
+  const float scale = uiScale(screenSize);
+  for (Component* c : implOf(world).components) {
+    if (EngineAccess::destroyed(*c) || !c->isActiveAndEnabled()) continue;
+    const Entity& e = c->entity();
+    if (auto* image = dynamic_cast<const UIImage*>(c)) {
+      const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize);
+      if (!rect) continue;
+      const GLuint sprite = textures_.get(image->sprite().name);
+      paintFan(list, textureId(sprite ? sprite : textures_.white()),
+               imageFillFan(*rect, image->fillMethod, image->fillAmount()), *rect,
+               buttonTint(e, image->color));
+    } else if (auto* text = dynamic_cast<const UIText*>(c)) {
+      if (const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize)) {
+        paintText(list, fonts_, *text, *rect, scale);
+      }
+    } else if (auto* slider = dynamic_cast<const UISlider*>(c)) {
+      const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize);
+      if (!rect) continue;
+      const float range = slider->maxValue() - slider->minValue();
+      const float f = range > 0 ? (slider->value() - slider->minValue()) / range : 1.0f;
+      const float rounding = 3 * scale;
+      list.AddRectFilled(im(rect->min), im(rect->max()), packed(kSliderTrack), rounding);
+      if (f > 0) {
+        const Vec2 fillMax{rect->min.x + rect->size.x * f, rect->max().y};
+        list.AddRectFilled(im(rect->min), im(fillMax), packed(kSliderFill), rounding);
+      }
+    } else if (dynamic_cast<const UIButton*>(c) && !e.get<UIImage>()) {
+      if (const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize)) {
+        list.AddRectFilled(im(rect->min), im(rect->max()), packed(buttonTint(e, kButtonPlate)),
+                           6 * scale);
+      }
+    }
+  }
+}
+
+}  // namespace dt::app
