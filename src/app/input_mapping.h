@@ -1,0 +1,48 @@
+#pragma once
+// Desktop events into the engine's raw input: the one place where SDL's keys, mouse and touches
+// become dt::Input calls. The touch controls and the replay recorder hook in here.
+//
+//   keys            SDL's key name in lower case: "w", "space", "escape", "left shift",
+//                   "return", "up", "1", "f1" ...; auto-repeat is not a new press
+//   mouse buttons   keys "mouse0" (left), "mouse1" (right), "mouse2" (middle), "mouse3" ...
+//   left button     also pointer 0, down, dragged and up where the mouse is
+//   touches         pointers 1, 2, ... in the order fingers land; a lifted finger's number is
+//                   free for the next one
+//   wheel           the axis "Mouse Scroll Wheel", kWheelStep a notch, positive away from you
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace dt {
+class Input;
+}
+
+namespace dt::app {
+
+/// What one notch of the wheel adds to the "Mouse Scroll Wheel" axis for one frame.
+inline constexpr float kWheelStep = 0.1f;
+inline constexpr const char* kWheelAxis = "Mouse Scroll Wheel";
+
+class InputMapping {
+ public:
+  explicit InputMapping(Input& input) : input_(input) {}
+
+  /// Feeds the event, if it is input, for a window `windowSize` units across.
+  void handle(const SDL_Event& event, Vec2 windowSize);
+
+  static std::string keyName(SDL_Keycode key);
+  static std::string mouseButtonName(Uint8 button);
+
+ private:
+  int pointerForFinger(SDL_FingerID finger, bool claim);
+
+  Input& input_;
+  bool leftHeld_ = false;
+  std::vector<SDL_FingerID> fingers_;  // slot i is pointer i + 1, held while slotUsed_[i]
+  std::vector<bool> slotUsed_;
+};
+
+}  // namespace dt::app
