@@ -1,0 +1,57 @@
+// `deadtime play`: the game in a desktop window (docs/window.md).
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "app/play_session.h"
+#include "app/subcommand.h"
+
+namespace {
+
+struct PlayArguments {
+  dt::app::PlayOptions options;
+  std::uint64_t seed = 0;
+};
+
+int play(PlayArguments& args, const CLI::App& command) {
+  dt::app::PlayOptions& o = args.options;
+  if (command.count("--seed")) o.seed = args.seed;
+  if (!o.screenshot.empty()) {
+    if (std::filesystem::path(o.screenshot).extension() != ".png") {
+      std::cerr << "deadtime play: --screenshot needs a file name ending in .png\n";
+      return dt::app::kUsageError;
+    }
+    // A picture of the very first frame unless told otherwise.
+    if (o.frames == 0) o.frames = 1;
+  }
+  return dt::app::runPlay(o);
+}
+
+const dt::app::SubcommandRegistration registration(
+    {"play", "Play the game in a window", [](CLI::App& command) -> dt::app::SubcommandAction {
+       auto args = std::make_shared<PlayArguments>();
+       dt::app::PlayOptions& o = args->options;
+       command.footer(
+           "Exit code: 0 done, 2 bad arguments or a scene that cannot be loaded, 3 no display or "
+           "no OpenGL 3.3. Keys and the renderer are described in docs/window.md.");
+       command.add_option("--scene", o.scene,
+                          "scene to start from (default: the build's first scene)");
+       command.add_option("--screenshot", o.screenshot,
+                          "write a PNG of the last frame drawn (see --frames) and stop");
+       command.add_option("--frames", o.frames, "frames to run, then stop (default: until closed)")
+           ->check(CLI::NonNegativeNumber);
+       command.add_option("--width", o.width, "window width")->check(CLI::Range(64, 16384));
+       command.add_option("--height", o.height, "window height")->check(CLI::Range(64, 16384));
+       command.add_option("--data-dir", o.dataFolder,
+                          "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
+       command.add_option("--seed", args->seed, "seed of the random source (default: random)");
+       command.add_flag("--stats", o.stats, "print frame-time figures when the session ends");
+       command
+           .add_option("--stand-ins", o.standIns,
+                       "add this many coloured boxes in view, standing in for zombies")
+           ->check(CLI::NonNegativeNumber);
+       return [args, &command] { return play(*args, command); };
+     }});
+
+}  // namespace

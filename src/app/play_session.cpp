@@ -1,0 +1,147 @@
+#include "app/play_session.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/audio_mixer.h"
+#include "app/frame_stats.h"
+#include "app/game_window.h"
+#include "app/imgui_layer.h"
+#include "app/input_mapping.h"
+#include "app/scene_renderer.h"
+#include "app/screenshot.h"
+#include "app/stand_in_crowd.h"
+#include "app/start_scenes.h"
+#include "app/subcommand.h"
+#include "app/texture_cache.h"
+#include "app/ui_renderer.h"
+#include "engine/asset_folders.h"
+#include "engine/scene_loader.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "platform/world.h"
+
+namespace dt::app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame that took longer (a stall, a dragged window) counts as this long, so that the game
+// never leaps ahead by seconds at once.
+constexpr double kLongestFrame = 0.1;
+// Pictures are taken at a steady 60 frames a second of game time, so they come out the same on
+// a fast machine and a slow one.
+constexpr float kScreenshotFrame = 1.0f / 60.0f;
+
+std::string startScene(const World& world, const std::string& asked) {
+  if (!asked.empty()) return asked;
+  for (const char* name : kStartScenes) {
+    if (!world.sceneFile(name).empty()) return name;
+  }
+  return kStartScenes.back();
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+int runPlay(const PlayOptions& options) {
+  std::unique_ptr<SettingsStore> store = openSettingsStore(defaultDataFolder(options.dataFolder));
+  WorldConfig config;
+  config.sceneFolders = defaultSceneFolders();
+  config.settings = store.get();
+  config.seed = options.seed ? *options.seed : std::random_device{}();
+  if (!options.seed) log::info("seed " + std::to_string(config.seed));
+
+  // Audio first: the clips' lengths must be known before the scene's first sound plays.
+  const std::vector<std::string> assets = defaultAssetFolders();
+  AudioMixer mixer(assets);
+
+  // The scene before the window, so that a wrong name is told apart from a missing display.
+  World world(config);
+  world.input().setScreenSize(
+      {static_cast<float>(options.width), static_cast<float>(options.height)});
+  const std::string first = startScene(world, options.scene);
+  if (!world.loadSceneNow(first)) {
+    std::cerr << "deadtime play: cannot load scene \"" << first << "\"\n";
+    return kUsageError;
+  }
+  if (options.standIns > 0) spawnStandInCrowd(world, options.standIns);
+
+  std::string error;
+  const bool measuring = options.stats || !options.screenshot.empty();
+  std::unique_ptr<GameWindow> window =
+      GameWindow::open("Deadtime", options.width, options.height, !measuring, error);
+  if (!window) {
+    std::cerr << "deadtime play: " << error << "\n";
+    return kNoDisplay;
+  }
+  TextureCache textures(assets);
+  SceneRenderer scene(textures);
+  if (!scene.init(error)) {
+    std::cerr << "deadtime play: the OpenGL driver refused the renderer: " << error << "\n";
+    return kNoDisplay;
+  }
+  ImGuiLayer imgui(*window);
+  UiRenderer ui(textures, imgui.fonts());
+  InputMapping inputs(world.input());
+  FrameStats stats(10);
+
+  Clock::time_point last = Clock::now();
+  for (int frame = 1;; ++frame) {
+    const Clock::time_point start = Clock::now();
+    // 1. Events.
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_QUIT) quit = true;
+      imgui.processEvent(event);
+      inputs.handle(event, window->size());
+    }
+    if (quit) break;
+
+    // 2. The world's frame.
+    const double real = std::min(seconds(start - last), kLongestFrame);
+    last = start;
+    const Vec2 screen = window->size();
+    world.input().setScreenSize(screen);
+    world.frame(options.screenshot.empty() ? static_cast<float>(real) : kScreenshotFrame);
+    mixer.update(world);
+    const Clock::time_point updated = Clock::now();
+
+    // 3. Drawing: the 3D view, then the UI over it.
+    const Vec2 drawable = window->drawableSize();
+    scene.draw(world, drawable);
+    imgui.beginFrame(screen);
+    ui.draw(world, screen, *imgui.drawList());
+    imgui.endFrame();
+
+    const bool lastFrame = options.frames > 0 && frame >= options.frames;
+    if (lastFrame && !options.screenshot.empty()) {
+      if (!saveScreenshot(options.screenshot, drawable, error)) {
+        std::cerr << "deadtime play: " << error << "\n";
+        return 1;
+      }
+      std::cout << "screenshot " << options.screenshot << " (" << drawable.x << "x" << drawable.y
+                << ", frame " << frame << ")\n";
+    }
+    window->swap();
+    stats.add(seconds(Clock::now() - start), seconds(updated - start));
+    if (lastFrame) break;
+  }
+  if (options.stats) {
+    std::cout << stats.summary() << " at " << window->drawableSize().x << "x"
+              << window->drawableSize().y << ", " << scene.drawnLastFrame() << " shapes\n";
+  }
+  return 0;
+}
+
+}  // namespace dt::app

@@ -1,0 +1,32 @@
+#pragma once
+// `deadtime play`: a window on the game, from the first scene of the build to the window's close.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dt::app {
+
+struct PlayOptions {
+  /// Empty: the first of the build's start scenes that exists.
+  std::string scene;
+  /// A .png to write once `frames` frames are drawn; empty for none.
+  std::string screenshot;
+  /// Frames to run before stopping (and taking the screenshot); 0 runs until the window closes.
+  int frames = 0;
+  int width = 1280;
+  int height = 720;
+  std::string dataFolder;
+  std::optional<std::uint64_t> seed;
+  /// Print frame-time figures at the end.
+  bool stats = false;
+  /// Coloured boxes to add in view, standing in for zombies.
+  int standIns = 0;
+};
+
+/// Exit code when no window or no OpenGL 3.3 context can be had.
+inline constexpr int kNoDisplay = 3;
+
+/// Runs the session; returns the exit code (0, 2 for a scene that cannot be loaded, kNoDisplay).
+int runPlay(const PlayOptions& options);
+
+}  // namespace dt::app
