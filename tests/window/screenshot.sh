@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# screenshot.sh DEADTIME CHECKER OUTDIR: plays the demo scene in a window on a virtual display,
+# takes pictures and checks that they show the scene drawn: dusk sky along the top, the title's
+# text, the health bar and button in their colours, the lit shapes of the crate and the walker.
+set -euo pipefail
+deadtime=$1 check=$2 out=$3
+if ! command -v xvfb-run >/dev/null; then
+  echo "xvfb-run is not installed (Debian package xvfb): skipped"
+  exit 77
+fi
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+# A virtual display has no sound card; the game must not care, and ALSA need not complain.
+export SDL_AUDIODRIVER=dummy
+display=(xvfb-run -a -s "-screen 0 1280x720x24")
+
+"${display[@]}" "$deadtime" play --scene demo --screenshot "$out/demo.png" --frames 30 \
+  --seed 1 --data-dir "$data"
+"$check" "$out/demo.png" --size 1280 720 --sky-rows 20 --min-colours 300 \
+  --bright 190 28 900 96 1000 \
+  --colour 219 77 56 6 3000 \
+  --colour 152 45 36 8 10000 \
+  --colour 95 110 52 30 300 \
+  --colour 133 75 39 30 300
+
+# A smaller window: the picture is its size, and the UI shrinks with it.
+"${display[@]}" "$deadtime" play --scene demo --screenshot "$out/small.png" --frames 5 \
+  --width 640 --height 360 --seed 1 --data-dir "$data"
+"$check" "$out/small.png" --size 640 360 --sky-rows 10 --min-colours 200 \
+  --bright 95 14 450 48 250 \
+  --colour 219 77 56 6 750
+
+echo "window/screenshot: pictures in $out"

@@ -1,0 +1,191 @@
+// Checks that a screenshot of `deadtime play` shows a drawn scene rather than a blank, black or
+// garbled frame. Every check is given on the command line, so the script that takes the picture
+// states what it expects of its scene:
+//
+//   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
+//                       [--bright X Y W H MIN] [--colour R G B TOLERANCE MIN] ...
+//
+//   --size         the picture is W x H pixels
+//   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
+//                  top to bottom), dusk-coloured (blue at least as strong as green, not black),
+//                  and unlike the bottom row, where the ground is
+//   --min-colours  at least N distinct colours in the picture
+//   --bright       at least MIN near-white pixels (every channel >= 200) in the rectangle: text
+//   --colour       at least MIN pixels within TOLERANCE (per channel) of the colour
+//
+// Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/png_file.h"
+
+namespace {
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+Rgb pixel(const dt::RgbImage& image, int x, int y) {
+  const std::uint8_t* p = image.at(x, y);
+  return {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
+}
+
+Rgb rowMean(const dt::RgbImage& image, int y) {
+  Rgb sum;
+  for (int x = 0; x < image.width; ++x) {
+    const Rgb p = pixel(image, x, y);
+    sum.r += p.r;
+    sum.g += p.g;
+    sum.b += p.b;
+  }
+  const double n = image.width;
+  return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+double channelGap(Rgb a, Rgb b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+class Checker {
+ public:
+  explicit Checker(const dt::RgbImage& image) : image_(image) {}
+
+  void size(int w, int h) {
+    if (image_.width != w || image_.height != h) {
+      fail("size " + std::to_string(image_.width) + "x" + std::to_string(image_.height) +
+           ", expected " + std::to_string(w) + "x" + std::to_string(h));
+    }
+  }
+
+  void skyRows(int rows) {
+    const Rgb ground = rowMean(image_, image_.height - 1);
+    for (int y = 0; y < rows && y < image_.height; ++y) {
+      const Rgb mean = rowMean(image_, y);
+      double widest = 0;
+      for (int x = 0; x < image_.width; ++x)
+        widest = std::max(widest, channelGap(pixel(image_, x, y), mean));
+      if (widest > 24)
+        fail("row " + std::to_string(y) + " is not even sky (a pixel " +
+             std::to_string(static_cast<int>(widest)) + " off its mean)");
+      if (mean.b < mean.g || mean.r + mean.g + mean.b < 90) {
+        fail("row " + std::to_string(y) + " is not dusk sky: mean " + show(mean));
+      }
+      if (channelGap(mean, ground) < 20) {
+        fail("row " + std::to_string(y) + " looks like the bottom row: " + show(mean) + " vs " +
+             show(ground));
+      }
+    }
+  }
+
+  void minColours(std::size_t wanted) {
+    std::unordered_set<std::uint32_t> seen;
+    for (std::size_t i = 0; i + 2 < image_.pixels.size(); i += 3) {
+      seen.insert(static_cast<std::uint32_t>(image_.pixels[i]) << 16 |
+                  static_cast<std::uint32_t>(image_.pixels[i + 1]) << 8 | image_.pixels[i + 2]);
+    }
+    if (seen.size() < wanted) {
+      fail(std::to_string(seen.size()) + " distinct colours, expected at least " +
+           std::to_string(wanted));
+    }
+  }
+
+  void bright(int x0, int y0, int w, int h, int wanted) {
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(image_.height, y0 + h); ++y) {
+      for (int x = std::max(0, x0); x < std::min(image_.width, x0 + w); ++x) {
+        const Rgb p = pixel(image_, x, y);
+        if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
+      }
+    }
+    if (count < wanted) {
+      fail(std::to_string(count) + " bright pixels in " + std::to_string(w) + "x" +
+           std::to_string(h) + " at " + std::to_string(x0) + "," + std::to_string(y0) +
+           ", expected at least " + std::to_string(wanted));
+    }
+  }
+
+  void colour(Rgb target, double tolerance, int wanted) {
+    int count = 0;
+    for (int y = 0; y < image_.height; ++y) {
+      for (int x = 0; x < image_.width; ++x) {
+        if (channelGap(pixel(image_, x, y), target) <= tolerance) ++count;
+      }
+    }
+    if (count < wanted) {
+      fail(std::to_string(count) + " pixels near " + show(target) + ", expected at least " +
+           std::to_string(wanted));
+    }
+  }
+
+  bool ok() const { return failures_ == 0; }
+
+ private:
+  static std::string show(Rgb c) {
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", c.r, c.g, c.b);
+    return text;
+  }
+  void fail(const std::string& what) {
+    std::cout << "screenshot check: " << what << "\n";
+    ++failures_;
+  }
+
+  const dt::RgbImage& image_;
+  int failures_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << "usage: dt_screenshot_check FILE.png [checks...]\n";
+    return 2;
+  }
+  std::string error;
+  const std::optional<dt::RgbImage> image = dt::readPngFile(argv[1], error);
+  if (!image) {
+    std::cout << "screenshot check: " << argv[1] << ": " << error << "\n";
+    return 1;
+  }
+  Checker check(*image);
+  std::vector<std::string> args(argv + 2, argv + argc);
+  auto number = [&](std::size_t i) {
+    if (i >= args.size()) {
+      std::cerr << "dt_screenshot_check: a check is missing a number\n";
+      std::exit(2);
+    }
+    return std::atof(args[i].c_str());
+  };
+  for (std::size_t i = 0; i < args.size();) {
+    const std::string& name = args[i];
+    if (name == "--size") {
+      check.size(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)));
+      i += 3;
+    } else if (name == "--sky-rows") {
+      check.skyRows(static_cast<int>(number(i + 1)));
+      i += 2;
+    } else if (name == "--min-colours") {
+      check.minColours(static_cast<std::size_t>(number(i + 1)));
+      i += 2;
+    } else if (name == "--bright") {
+      check.bright(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+                   static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
+                   static_cast<int>(number(i + 5)));
+      i += 6;
+    } else if (name == "--colour") {
+      check.colour({number(i + 1), number(i + 2), number(i + 3)}, number(i + 4),
+                   static_cast<int>(number(i + 5)));
+      i += 6;
+    } else {
+      std::cerr << "dt_screenshot_check: unknown check " << name << "\n";
+      return 2;
+    }
+  }
+  return check.ok() ? 0 : 1;
+}
