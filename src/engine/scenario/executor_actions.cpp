@@ -8,6 +8,7 @@
 #include "engine/scenario/script_error.h"
 #include "engine/scenario/value_text.h"
 #include "engine/world_impl.h"
+#include "platform/collider.h"
 #include "platform/damageable.h"
 #include "platform/entity.h"
 #include "platform/input.h"
@@ -134,7 +135,13 @@ void Executor::move(const Command& c) {
   implOf(*world_).call(*comp, "relocate", [&] { mover->relocate(to); });
 }
 
-void Executor::aimAtEntity(const Command& c) { aimAt(entity(c.args[0]).transform().position()); }
+void Executor::aimAtEntity(const Command& c) {
+  // An entity's centre is the centre of its body, where it has one: a character's origin is at
+  // its feet.
+  Entity& e = entity(c.args[0]);
+  const Collider* body = e.get<Collider>();
+  aimAt(body ? e.transform().transformPoint(body->center) : e.transform().position());
+}
 
 void Executor::aimAtPoint(const Command& c) { aimAt(pointIn(c.args, 0)); }
 
