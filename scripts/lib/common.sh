@@ -8,8 +8,8 @@ DT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libbullet-dev librecast-dev
-  fonts-dejavu-core xvfb xauth
+  libsdl2-dev libimgui-dev libbullet-dev librecast-dev
+  libgl1-mesa-dri fonts-dejavu-core xvfb xauth
 )
 
 dt_missing_packages() {
