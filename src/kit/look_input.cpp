@@ -6,6 +6,7 @@
 #include "platform/kit/input_state.h"
 #include "platform/registry.h"
 #include "platform/smoothing.h"
+#include "platform/world.h"
 
 namespace dt {
 
@@ -43,23 +44,49 @@ void LookInput::onFirstFrame() {
 
 void LookInput::onFrame() {
   if (!input) return;
-  yaw += input->lookInput.x * sensitivity;
-  pitch -= input->lookInput.y * sensitivity;
+  lookDeltaX = input->lookInput.x * sensitivity;
+  lookDeltaY = input->lookInput.y * sensitivity;
+  yaw += lookDeltaX;
+  pitch -= lookDeltaY;
   yaw = signedAngle(yaw);
   pitch = std::clamp(pitch, minPitch, maxPitch);
-  apply();
-}
-
-void LookInput::apply() {
-  if (body) {
-    body->transform().setRotation(angleAxis(yaw, kUp));
-    transform().setLocalRotation(angleAxis(pitch, kRight));
+  settleRecoil(world().time().deltaTime);
+  if (thirdPerson) {
+    turnBodyWhileWalking();
   } else {
-    transform().setLocalRotation(angleAxis(yaw, kUp) * angleAxis(pitch, kRight));
+    apply();
   }
 }
 
+void LookInput::settleRecoil(float dt) {
+  float k = std::clamp(recoilReturnSpeed * dt, 0.0f, 1.0f);
+  recoilY -= recoilY * k;
+  recoilX -= recoilX * k;
+}
+
+void LookInput::apply() {
+  yawRotation = angleAxis(yaw + recoilX, kUp);
+  pitchRotation = angleAxis(pitch - recoilY, kRight);
+  if (body) {
+    body->transform().setRotation(baseRotation * yawRotation);
+    transform().setLocalRotation(pitchRotation);
+  } else {
+    transform().setLocalRotation(baseRotation * yawRotation * pitchRotation);
+  }
+}
+
+void LookInput::turnBodyWhileWalking() {
+  if (!body || idleOrbit || !input || input->moveInput == Vec2{}) return;
+  yawRotation = angleAxis(yaw + recoilX, kUp);
+  body->transform().setRotation(baseRotation * yawRotation);
+  lastPlayerMovedTime = world().time().gameTime;
+}
+
 void LookInput::aimAt(Vec3 worldPoint) {
+  if (thirdPerson && thirdPersonAim) {
+    thirdPersonAim->aimAt(worldPoint);
+    return;
+  }
   findParts();
   const Transform& eyeT = eyeEntity()->transform();
   // Turning the pivot moves an eye that sits off it, so correct a few times; an eye on the
@@ -85,7 +112,18 @@ static const Registration<LookInput> registration("LookInput", [](TypeBuilder<Lo
       .field("sensitivity", &LookInput::sensitivity)
       .field("body", &LookInput::body)
       .field("input", &LookInput::input)
-      .field("eye", &LookInput::eye);
+      .field("eye", &LookInput::eye)
+      .field("recoilY", &LookInput::recoilY)
+      .field("recoilX", &LookInput::recoilX)
+      .field("recoilReturnSpeed", &LookInput::recoilReturnSpeed)
+      .field("lookDeltaX", &LookInput::lookDeltaX)
+      .field("lookDeltaY", &LookInput::lookDeltaY)
+      .field("baseRotation", &LookInput::baseRotation)
+      .field("yawRotation", &LookInput::yawRotation)
+      .field("pitchRotation", &LookInput::pitchRotation)
+      .field("thirdPerson", &LookInput::thirdPerson)
+      .field("idleOrbit", &LookInput::idleOrbit)
+      .field("lastPlayerMovedTime", &LookInput::lastPlayerMovedTime);
 });
 
 }  // namespace dt

@@ -38,6 +38,7 @@ void PlayerMotor::onFrame() {
   // A frozen world holds the player where it is, in the air too.
   if (!mover || dt <= 0) return;
   updateStance();
+  sidewaysInput = input ? std::clamp(input->moveInput.x, -1.0f, 1.0f) : 0.0f;
   if (input && input->jumpPress && grounded && !isCrouching && !isProne && mover->jump(jumpSpeed)) {
     jumping = true;
   }
@@ -56,6 +57,7 @@ void PlayerMotor::relocate(Vec3 position) {
   jumping = false;
   fallingDistance = 0;
   fallPeakY_ = position.y;
+  if (relocated) relocated(world().time().gameTime);
 }
 
 void PlayerMotor::updateStance() {
@@ -107,6 +109,8 @@ static const Registration<PlayerMotor> registration("PlayerMotor", [](TypeBuilde
       .field("leanAmount", &M::leanAmount)
       .field("leanOffset", &M::leanOffset)
       .field("leanPoint", &M::leanPoint)
+      .field("sidewaysInput", &M::sidewaysInput)
+      .field("mainEntity", &M::mainEntity)
       .field("lastDropTime", &M::lastDropTime)
       .field("input", &M::input)
       .field("mover", &M::mover);

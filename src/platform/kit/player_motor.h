@@ -1,6 +1,8 @@
 #pragma once
 // The player's movement on a CharacterMover: walking, sprinting, crouching, prone, jumping and
 // falling, driven by the InputState's move axes and flags. Also the eye height the camera follows.
+#include <functional>
+
 #include "platform/component.h"
 #include "platform/damageable.h"
 #include "platform/math.h"
@@ -39,6 +41,11 @@ class PlayerMotor : public Component, public Relocatable {
   float leanOffset = 0;
   /// An entity that marks where the leaning head is (NPCs aim at it); optional.
   Entity* leanPoint = nullptr;
+  /// The move stick's sideways part this frame, as the camera rolls with it. [Limit: -1 to 1]
+  float sidewaysInput = 0;
+  /// The entity the body normally hangs under when the player status says the body is not a
+  /// root (its detachedRoot is false); the camera smooths its follow only while it does.
+  Entity* mainEntity = nullptr;
   /// Game time the player last let go of a carried object.
   float lastDropTime = -10;
   /// Target eye height above the body origin, metres.
@@ -53,6 +60,10 @@ class PlayerMotor : public Component, public Relocatable {
   float currentSpeed() const;
   /// Relocatable: puts the body there at rest, starting no fall from where it was.
   void relocate(Vec3 position) override;
+  /// Told the game time of every relocation, after the body has moved. The camera rig sets it
+  /// when it starts, so that it stops smoothing its follow for a moment instead of sweeping
+  /// across the level; the kit itself knows nothing of cameras. Not a scene field.
+  std::function<void(float gameTime)> relocated;
 
   void onFirstFrame() override;
   void onFrame() override;
