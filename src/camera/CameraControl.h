@@ -14,6 +14,7 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/damageable.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 
@@ -35,7 +36,7 @@ class WeaponState;
 class WeaponSway;
 }  // namespace dt
 
-class CameraControl : public dt::Component {
+class CameraControl : public dt::Component, public dt::Aimable {
  public:
   // ---- the player and its parts (found at set-up unless noted) -------------------------------
   /// The player body. Set in the scene.
@@ -203,6 +204,11 @@ class CameraControl : public dt::Component {
   /// The remainder of angle / 360 (keeping its sign), clamped to [min, max]; not wrapped first.
   static float ClampAngle(float angle, float min, float max);
 
+  /// Aimable, for tools, handed over by the look input while the view is third person: turns
+  /// the look and puts the camera at once where the orbit would settle, so that its line of
+  /// sight passes through the point (as far as the pitch limits allow).
+  void aimAt(dt::Vec3 worldPoint) override;
+
   void onFirstFrame() override;
   void onLateFrame() override;
   void onDestroyed() override;
@@ -221,16 +227,26 @@ class CameraControl : public dt::Component {
   void placeThirdPersonAnchor();
   void runFirstPerson();
   void leaveThirdPerson();
+  void levelFirstPersonRoll();
   void runThirdPerson();
   void enterThirdPerson();
+  void orbitTarget();
   void updateThirdPersonDistance();
   void closeInToFirstPerson();
   bool orbitAllowed() const;
+  void chooseOrbitOrPivot();
+  dt::Vec3 thirdPersonPlacement() const;
+  /// Where the line-of-sight test starts: above the anchor, higher than the shoulder.
+  dt::Vec3 sightOrigin() const;
+  /// From the anchor towards the camera per unit of distance, for the current rotation.
+  void updateDirection();
   void landingDip();
 
   /// The distance correction that keeps `origin` to the camera clear for the wanted distance.
   float AdjustLineOfSight(dt::Vec3 origin, dt::Vec3 dir);
 
   bool aiming() const;
+  /// The look's pitch measured the way the orbit measures it: positive looking up.
+  float lookElevation() const;
   dt::Transform& lookPivot() const;
 };

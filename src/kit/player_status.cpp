@@ -28,7 +28,8 @@ bool isUsable(const Entity& hit) {
 Entity* useTarget(PlayerStatus& player) {
   Ray aim = sightLine(&player, player.entity());
   for (const RayHit& hit :
-       hitsOutside(player.entity(), aim, player.useRange, kDefaultQueryLayers, true)) {
+       hitsOutside(player.entity(), aim, player.useRange + player.viewReachExtra(),
+                   kDefaultQueryLayers, true)) {
     if (isUsable(*hit.entity) || !hit.collider || !hit.collider->isTrigger) return hit.entity;
   }
   return nullptr;

@@ -80,6 +80,7 @@ void WeaponState::hitAlongSight(float amount, float reach) {
   PlayerStatus* player = holder();
   Entity& shooter = player ? player->entity() : entity();
   Ray aim = sightLine(player, entity());
+  if (player) reach += player->viewReachExtra();
   std::optional<RayHit> hit = firstHitOutside(shooter, aim, reach, hitMask);
   if (!hit) return;
   if (auto* target = hit->entity->getInParent<DamageReceiver>()) {

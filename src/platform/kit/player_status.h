@@ -68,6 +68,12 @@ class PlayerStatus : public Component, public Damageable {
   /// Damageable: takes hit points; below 1 the fade and reload start.
   void applyDamage(float amount) override;
 
+  /// How much farther than their own reach the looks along the line of sight (the use action,
+  /// shots and strikes) must go, metres: in third person the main camera sits behind the player,
+  /// so the camera rig's wanted distance plus its line-of-sight correction plus half a metre;
+  /// 0 in first person or without a rig. The game's addition, with the rig's code.
+  float viewReachExtra() const;
+
   HealthReadout* healthReadout() const { return healthReadout_; }
   Entity* crosshair() const { return crosshair_; }
 
