@@ -256,7 +256,20 @@ std::optional<StagedScene> stageScene(World& world, std::string_view text, const
   }
 }
 
+std::string_view canonicalSceneName(std::string_view name) {
+  // The build's scene list, as far as it renames: one place, so that every way into a scene (a
+  // button, a script, the start scene) finds the same file and reports the same scene name.
+  static constexpr std::pair<std::string_view, std::string_view> kAliases[] = {
+      {"MainMenu", "mainmenu"},
+  };
+  for (const auto& [alias, scene] : kAliases) {
+    if (name == alias) return scene;
+  }
+  return name;
+}
+
 std::string findSceneFile(const std::vector<std::string>& folders, std::string_view name) {
+  name = canonicalSceneName(name);
   if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') !=
       std::string_view::npos || name.find("..") != std::string_view::npos) {
     return {};  // scene names are plain names, never paths

@@ -25,7 +25,11 @@ namespace dt {
 std::optional<StagedScene> stageScene(World& world, std::string_view text, const std::string& label,
                                       std::string& error);
 
-/// The first "NAME.json" in the folders, or empty.
+/// The name a scene is known by: the build's scene list lets some scenes be asked for by another
+/// name ("MainMenu" is the main menu, "mainmenu"). Any other name is its own.
+std::string_view canonicalSceneName(std::string_view name);
+
+/// The first "NAME.json" in the folders for the canonical name, or empty.
 std::string findSceneFile(const std::vector<std::string>& folders, std::string_view name);
 bool readTextFile(const std::string& path, std::string& out);
 

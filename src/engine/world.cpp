@@ -265,7 +265,8 @@ bool World::loadSceneNow(std::string_view name) {
     log::error(file + ": cannot be read; the current scene goes on");
     return false;
   }
-  return loadSceneText(name, text, file);
+  // Known by its canonical name, whatever name it was asked for by.
+  return loadSceneText(canonicalSceneName(name), text, file);
 }
 
 bool World::loadSceneText(std::string_view sceneName, std::string_view text,
