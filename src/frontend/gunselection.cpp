@@ -1,0 +1,253 @@
+#include "frontend/gunselection.h"
+
+#include <array>
+#include <string>
+
+#include "frontend/record_text.h"
+#include "platform/application.h"
+#include "platform/audio.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/settings_store.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+#include "round/progress_keys.h"
+
+namespace keys = dt::round;
+
+static_assert(gunselection::kGunCount == keys::kGunCount);
+
+namespace {
+
+constexpr const char* kEquipLabel = "Equip";
+constexpr const char* kEquippedLabel = "Equiped";
+constexpr int kLockedLook = 0;
+constexpr int kOwnedLook = 1;
+constexpr int kVideoCredit = 100;
+
+void showOwnedLook(dt::Entity& panel) {
+  panel.child(kLockedLook)->setActive(false);
+  panel.child(kOwnedLook)->setActive(true);
+}
+
+}  // namespace
+
+void gunselection::onFirstFrame() {
+  dt::SettingsStore& store = world().settings();
+
+  // 1. Records, shown as the main menu shows them.
+  highestkilledvalue =
+      store.getInt(keys::kHighestKilledZombies, keys::kHighestKilledZombiesDefault);
+  highestsurvivaltime =
+      store.getFloat(keys::kHighestSurvivalTime, keys::kHighestSurvivalTimeDefault);
+  highestkilledvaluetext->setText(std::to_string(highestkilledvalue));
+  highestsurvivevaluetext->setText(survivalTimeText(highestsurvivaltime));
+
+  // 2. Music.
+  musicsource->mute = false;
+
+  // 3, 4. The equipped gun and the balance are written back, so both keys exist from now on.
+  equipvalue = store.getInt(keys::kGunValue, keys::kGunValueDefault);
+  store.setInt(keys::kGunValue, equipvalue);
+  coinsvalue = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault);
+  store.setInt(keys::kCoinsValue, coinsvalue);
+  coinstext->setText(std::to_string(coinsvalue));
+
+  // 5, 6. Ownership; guns not owned keep the scene's locked look.
+  const std::array<int*, kGunCount> owned = {&gun1, &gun2, &gun3, &gun4, &gun5};
+  for (int k = 0; k < kGunCount; ++k) {
+    *owned[static_cast<std::size_t>(k)] =
+        store.getInt(keys::gunOwnedKey(k), keys::gunOwnedDefault(k));
+  }
+  for (int k = 0; k < kGunCount; ++k) {
+    if (*owned[static_cast<std::size_t>(k)] == keys::kGunOwned) showOwnedLook(panel(k));
+  }
+
+  // 7. The buttons of gun 0.
+  showButtonsFor(panel(0).child(kLockedLook)->activeInHierarchy());
+
+  // 8. Otherwise the label keeps the scene's text.
+  if (equipvalue == 0) setEquipLabel(kEquippedLabel);
+}
+
+void gunselection::onnext() { browse(+1); }
+
+void gunselection::onpreviouscar() { browse(-1); }
+
+void gunselection::browse(int step) {
+  musicsource->playOneShot(buttonsound);
+  equipvalue = world().settings().getInt(keys::kGunValue, keys::kGunValueBrowseDefault);
+  panel(showcarvalue).setActive(false);
+  model(showcarvalue).setActive(false);
+  // The carousel has no ends.
+  showcarvalue = ((showcarvalue + step) % kGunCount + kGunCount) % kGunCount;
+  setEquipLabel(equipvalue == showcarvalue ? kEquippedLabel : kEquipLabel);
+  panel(showcarvalue).setActive(true);
+  model(showcarvalue).setActive(true);
+  showButtonsFor(panel(showcarvalue).child(kLockedLook)->activeSelf());
+}
+
+void gunselection::OnBuyClick() {
+  dt::SettingsStore& store = world().settings();
+  // A rewarded video may have credited coins to the store while the shop was open; the purchase
+  // draws on that balance, never on a copy that lacks the credit.
+  const int stored = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault);
+  if (stored != coinsvalue) {
+    coinsvalue = stored;
+    coinstext->setText(std::to_string(coinsvalue));
+  }
+
+  const int gun = showcarvalue;
+  const int price = CarPrices.at(static_cast<std::size_t>(gun));
+  if (coinsvalue >= price) {
+    musicsource->playOneShot(carunlocked);
+    coinsvalue -= price;
+    coinstext->setText(std::to_string(coinsvalue));
+    store.setInt(keys::kCoinsValue, coinsvalue);
+    store.setInt(keys::gunOwnedKey(gun), keys::kGunOwned);
+    // Bought, not equipped: the player equips it with a further press.
+    showButtonsFor(false);
+    showOwnedLook(panel(gun));
+  } else {
+    dt::log::info(std::to_string(price));
+    get<dt::AudioSource>()->playOneShot(notenoughgems);
+  }
+}
+
+void gunselection::OnEquipCar() {
+  musicsource->playOneShot(carequipedsound);
+  world().settings().setInt(keys::kGunValue, showcarvalue);
+  setEquipLabel(kEquippedLabel);
+}
+
+void gunselection::Onwatchvideogemsclick() {
+  dt::SettingsStore& store = world().settings();
+  const int credited = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault) + kVideoCredit;
+  store.setInt(keys::kCoinsValue, credited);
+  coinsvalue = credited;
+  coinstext->setText(std::to_string(coinsvalue));
+}
+
+void gunselection::onbackclick() {
+  loading->setActive(true);
+  world().loadScene("MainMenu");
+}
+
+void gunselection::OnBackClick() { world().loadScene("mainmenu"); }
+
+void gunselection::Onrateusclick() {
+  dt::Application& app = dt::application();
+  app.openAddress(app.buildSettings().storePageAddress);
+}
+
+void gunselection::OnPrivacyPolicyclick() {
+  dt::Application& app = dt::application();
+  app.openAddress(app.buildSettings().privacyPolicyAddress);
+}
+
+void gunselection::showButtonsFor(bool locked) {
+  buyButton().setActive(locked);
+  equipButton().setActive(!locked);
+}
+
+void gunselection::setEquipLabel(const char* label) {
+  equipButton().child(0)->get<dt::UIText>()->setText(label);
+}
+
+dt::Entity& gunselection::buyButton() const { return *carepuipandbuybutton.at(0); }
+
+dt::Entity& gunselection::equipButton() const { return *carepuipandbuybutton.at(1); }
+
+// Checked access: the index is working state that a tool can set, and a bad one must be a logged
+// fault of the handler, not a read past the end.
+dt::Entity& gunselection::panel(int gun) const {
+  return *carunlocklockbutton.at(static_cast<std::size_t>(gun));
+}
+
+dt::Entity& gunselection::model(int gun) const { return *Cars.at(static_cast<std::size_t>(gun)); }
+
+namespace {
+
+std::string pricesCheck(const gunselection& g) {
+  return g.CarPrices.size() == gunselection::kGunCount ? std::string()
+                                                       : "must hold a price for each of the 5 guns";
+}
+
+std::string panelsCheck(const gunselection& g) {
+  for (dt::Entity* p : g.carunlocklockbutton) {
+    if (p && p->children().size() < 2) {
+      return "every panel needs its locked look (child 0) and owned look (child 1)";
+    }
+  }
+  return {};
+}
+
+std::string equipLabelCheck(const gunselection& g) {
+  if (g.carepuipandbuybutton.size() < 2 || !g.carepuipandbuybutton[1]) return {};
+  dt::Entity* label = g.carepuipandbuybutton[1]->child(0);
+  return label && label->get<dt::UIText>() ? std::string()
+                                           : "the equip button's first child must carry a UIText";
+}
+
+std::string ownSourceCheck(const gunselection& g) {
+  return g.get<dt::AudioSource>() ? std::string()
+                                  : "the shop's own entity must carry an AudioSource to play it";
+}
+
+std::string shownGunCheck(const gunselection& g) {
+  return g.showcarvalue >= 0 && g.showcarvalue < gunselection::kGunCount
+             ? std::string()
+             : "must be a shop index, 0 to 4";
+}
+
+const dt::Registration<gunselection> registration(
+    "gunselection", [](dt::TypeBuilder<gunselection>& t) {
+      t.field("carunlocked", &gunselection::carunlocked)
+          .field("notenoughgems", &gunselection::notenoughgems)
+          .field("buttonsound", &gunselection::buttonsound)
+          .field("carequipedsound", &gunselection::carequipedsound)
+          .field("musicsource", &gunselection::musicsource)
+          .field("Cars", &gunselection::Cars)
+          .field("CarPrices", &gunselection::CarPrices)
+          .field("coinstext", &gunselection::coinstext)
+          .field("coinsvalue", &gunselection::coinsvalue)
+          .field("showcarvalue", &gunselection::showcarvalue)
+          .field("loading", &gunselection::loading)
+          .field("carepuipandbuybutton", &gunselection::carepuipandbuybutton)
+          .field("carunlocklockbutton", &gunselection::carunlocklockbutton)
+          .field("equipvalue", &gunselection::equipvalue)
+          .field("gun1", &gunselection::gun1)
+          .field("gun2", &gunselection::gun2)
+          .field("gun3", &gunselection::gun3)
+          .field("gun4", &gunselection::gun4)
+          .field("gun5", &gunselection::gun5)
+          .field("highestkilledvalue", &gunselection::highestkilledvalue)
+          .field("highestsurvivaltime", &gunselection::highestsurvivaltime)
+          .field("highestkilledvaluetext", &gunselection::highestkilledvaluetext)
+          .field("highestsurvivevaluetext", &gunselection::highestsurvivevaluetext)
+          .operation("onnext", &gunselection::onnext)
+          .operation("onpreviouscar", &gunselection::onpreviouscar)
+          .operation("OnBuyClick", &gunselection::OnBuyClick)
+          .operation("OnEquipCar", &gunselection::OnEquipCar)
+          .operation("Onwatchvideogemsclick", &gunselection::Onwatchvideogemsclick)
+          .operation("onbackclick", &gunselection::onbackclick)
+          .operation("OnBackClick", &gunselection::OnBackClick)
+          .operation("Onrateusclick", &gunselection::Onrateusclick)
+          .operation("OnPrivacyPolicyclick", &gunselection::OnPrivacyPolicyclick);
+      // The shop has no fallback for any of its scene references.
+      for (const char* name : {"musicsource", "coinstext", "loading", "highestkilledvaluetext",
+                               "highestsurvivevaluetext"}) {
+        t.required(name);
+      }
+      t.requiredEntries("Cars", 0, gunselection::kGunCount - 1);
+      t.requiredEntries("carunlocklockbutton", 0, gunselection::kGunCount - 1);
+      t.requiredEntries("carepuipandbuybutton", 0, 1);
+      t.check("CarPrices", pricesCheck);
+      t.check("carunlocklockbutton", panelsCheck);
+      t.check("carepuipandbuybutton", equipLabelCheck);
+      t.check("notenoughgems", ownSourceCheck);
+      t.check("showcarvalue", shownGunCheck);
+    });
+
+}  // namespace
