@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Makes the game's spoken clips under assets/: espeak-ng (Debian package "espeak-ng") says the
+# line, sox (package "sox") trims the silence round it, evens and brightens the level and writes
+# it mono 16-bit. Both tools give the same bytes for the same input, so the files only change
+# when this script does. The other sounds are made by tools/make_sounds.sh.
+#
+#   tools/make_voices.sh            all clips
+#   tools/make_voices.sh NAME...    only those
+set -euo pipefail
+out="$(cd "$(dirname "$0")/.." && pwd)/assets"
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# say FILE VOICE SPEED PITCH TEXT: the line spoken into the scratch folder, silence trimmed off.
+say() {
+  local file=$1 voice=$2 speed=$3 pitch=$4 text=$5
+  espeak-ng -v "$voice" -s "$speed" -p "$pitch" -a 180 -w "$tmp/raw.wav" "$text"
+  sox -R "$tmp/raw.wav" "$tmp/$file.wav" \
+    silence 1 0.02 -45d reverse silence 1 0.02 -45d reverse
+}
+
+# level: evens a spoken line out and gives it presence, so it carries over the game.
+level=(gain -6 highpass 110 equalizer 2800 1.2q +3 compand 0.005,0.15 6:-50,-40,-24,-10,0,-5 -6 -60 0)
+
+# "Let's do it!" as the round starts: a brisk, fairly low male voice.
+letsdoit() {
+  say line en-us+m3 160 38 "Let's do it!"
+  sox -R "$tmp/line.wav" -r 22050 -b 16 -c 1 "$out/letsdoit.wav" "${level[@]}" pad 0.02 0.08 norm -1
+}
+
+# "Mission failed." when the player dies: a slow, low voice over a sad tone falling an octave
+# and a soft low thud.
+missionfailed() {
+  say line en-us+m1 125 22 "Mission failed."
+  sox -R "$tmp/line.wav" -r 16000 -c 1 "$tmp/voice.wav" "${level[@]}" pad 0.12 0.2 norm -2
+  sox -R -r 16000 -c 1 -n "$tmp/tone.wav" synth 1.4 sine 466-233 gain -8 \
+    tremolo 5 25 fade q 0.05 1.4 0.6 gain -14
+  sox -R -r 16000 -c 1 -n "$tmp/thud.wav" synth 0.5 sine 70-35 gain -8 fade l 0 0.5 0.48 gain -6
+  sox -R -m -v 1 "$tmp/voice.wav" -v 1 "$tmp/tone.wav" -v 1 "$tmp/thud.wav" -b 16 \
+    "$out/missionfailed.wav" norm -1
+}
+
+all=(letsdoit missionfailed)
+
+wanted=("$@")
+for name in "${all[@]}"; do
+  if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
+  "$name"
+  ls -l "$out/$name.wav"
+done
