@@ -157,6 +157,58 @@ coin_pickup() {
   mix coin_pickup both -- norm -3
 }
 
+# The shop. Unlocked: a bright chime climbing a major arpeggio.
+unlock() {
+  local parts=() i=0 f
+  for f in 523 659 784 1047; do
+    part "n$i" 22050 0.09 "sine $f" fade l 0.003 0.09 0.08
+    parts+=("$tmp/n$i.wav"); i=$((i + 1))
+  done
+  part n$i 22050 0.3 'sine 1047' fade l 0.003 0.3 0.29
+  sox "${parts[@]}" "$tmp/n$i.wav" "$tmp/arp.wav"
+  mix unlock arp -- echo 0.8 0.5 90 0.25 norm -3
+}
+
+# Not enough to buy it: two low buzzes, the second lower.
+denied() {
+  part a 22050 0.13 'square 220' lowpass 1800 fade t 0.005 0.13 0.03 pad 0 0.05
+  part b 22050 0.2 'square 175' lowpass 1600 fade t 0.005 0.2 0.06
+  sox "$tmp/a.wav" "$tmp/b.wav" "$tmp/ab.wav"
+  mix denied ab -- norm -5
+}
+
+# Equipped: a gun's slide racked back and forward, two hard metal clacks.
+equip() {
+  part back 22050 0.09 'whitenoise' bandpass 2400 2q fade l 0 0.09 0.085 pad 0 0.09
+  part fore 22050 0.12 'whitenoise' bandpass 3400 1.5q fade l 0 0.12 0.115
+  part tick 22050 0.012 'square 1800' fade l 0 0.012 0.011 pad 0 0.17
+  sox "$tmp/back.wav" "$tmp/fore.wav" "$tmp/noise.wav"
+  mix equip noise tick -- overdrive 6 norm -3
+}
+
+# The shop's music, made to loop: one bar at 120 beats a minute, 2 s. A low sawtooth bass walking
+# A, C, G, E under a soft A minor pad, a kick on the beats and a tick on the off-beats. Every note
+# ends inside its step, so the bar joins onto itself without a gap or a click.
+shop_music() {
+  local notes=(110 110 131 110 98 98 82.4 98) parts=() i=0 f
+  for f in "${notes[@]}"; do
+    part "b$i" 11025 0.25 "sawtooth $f" lowpass 600 fade t 0.005 0.25 0.08
+    parts+=("$tmp/b$i.wav"); i=$((i + 1))
+  done
+  sox "${parts[@]}" "$tmp/bass.wav"
+  part kick 11025 0.5 'sine 120-40' fade l 0 0.18 0.17 pad 0 0.32
+  part tick 11025 0.25 'whitenoise' highpass 3000 fade l 0 0.03 0.028 pad 0.125 0.097
+  sox "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kicks.wav"
+  sox "$tmp/tick.wav" "$tmp/tick.wav" "$tmp/tick.wav" "$tmp/tick.wav" \
+      "$tmp/tick.wav" "$tmp/tick.wav" "$tmp/tick.wav" "$tmp/tick.wav" "$tmp/ticks.wav"
+  part pad1 11025 2 'sine 220' tremolo 0.5 30 fade h 0.3 2 0.3 gain -10
+  part pad2 11025 2 'sine 261.6' tremolo 0.5 30 fade h 0.3 2 0.3 gain -12
+  part pad3 11025 2 'sine 329.6' tremolo 0.5 30 fade h 0.3 2 0.3 gain -12
+  sox -R -m -v 0.8 "$tmp/bass.wav" -v 0.7 "$tmp/kicks.wav" -v 0.3 "$tmp/ticks.wav" \
+    -v 0.5 "$tmp/pad1.wav" -v 0.5 "$tmp/pad2.wav" -v 0.5 "$tmp/pad3.wav" -b 16 "$out/shop_music.wav" \
+    gain -3 trim 0 2 norm -4
+}
+
 # A UI click: a very short high blip.
 click() {
   sox -R -n -r 22050 -b 16 -c 1 "$out/click.wav" \
@@ -177,7 +229,7 @@ gunshot() {
 
 all=(pistol_shot rifle_shot smg_shot shotgun_shot sniper_shot gun_empty knife_swing
      grenade_throw grenade_explode zombie_groan zombie_snarl zombie_growl zombie_step
-     player_hurt coin_pickup click groan gunshot)
+     player_hurt coin_pickup unlock denied equip shop_music click groan gunshot)
 
 wanted=("$@")
 for name in "${all[@]}"; do
