@@ -21,6 +21,7 @@ say() {
 }
 
 # level: evens a spoken line out and gives it presence, so it carries over the game.
+# shellcheck disable=SC2054  # the commas belong to compand's arguments
 level=(gain -6 highpass 110 equalizer 2800 1.2q +3 compand 0.005,0.15 6:-50,-40,-24,-10,0,-5 -6 -60 0)
 
 # "Let's do it!" as the round starts: a brisk, fairly low male voice.
