@@ -75,6 +75,8 @@ class RigTest : public ::testing::Test {
   }
   void TearDown() override { dt::log::setEcho(true); }
 
+ public:
+  // Open to the tables of cases, whose steps are plain functions of the fixture.
   void frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) world.frame(dt);
   }
