@@ -1,0 +1,11 @@
+#pragma once
+// The helicopter's landing volume: the helicopter flying into it reveals a button. Nothing hides
+// the button again.
+#include "platform/component.h"
+
+class helicopterendscript : public dt::Component {
+ public:
+  dt::Entity* firebutton = nullptr;
+
+  void onTriggerEnter(dt::Entity& other) override;
+};
