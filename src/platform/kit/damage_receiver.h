@@ -44,12 +44,15 @@ class DamageReceiver : public Component, public Damageable {
 
  protected:
   /// Called on every hit while alive, before the hit points drop (so hitPoints still holds the
-  /// health before the hit); returns the damage to take. The NPC brain hooks its reaction to
-  /// being hurt (turning on the attacker, a harder hit from behind) in here.
-  virtual float reactToHit(const DamageHit& hit) { return hit.damage; }
-  /// Called once at death before the body is kept or removed: where an NPC leaves its roster
-  /// and switches off its agent, animator and brain.
-  virtual void onDeath() {}
+  /// health before the hit); returns the damage to take. For an NPC (an NpcBrain on the same
+  /// entity) this is its reaction to being hurt: turning on the attacker, noting the time, and a
+  /// hit 32 times as hard while the player stands behind it with a melee weapon in hand.
+  /// Anything else takes the hit as it comes.
+  virtual float reactToHit(const DamageHit& hit);
+  /// Called once at death before the body is kept or removed. An NPC leaves its roster and its
+  /// spawn source, its agent halts, its routines stop, and its brain, animator, weapon and agent
+  /// are switched off, so what stays is a body.
+  virtual void onDeath();
   virtual void die();
 };
 

@@ -10,6 +10,7 @@
 namespace dt {
 
 class CharacterMover;
+class Collider;
 class InputState;
 
 class PlayerMotor : public Component, public Relocatable {
@@ -46,6 +47,11 @@ class PlayerMotor : public Component, public Relocatable {
   /// The entity the body normally hangs under when the player status says the body is not a
   /// root (its detachedRoot is false); the camera smooths its follow only while it does.
   Entity* mainEntity = nullptr;
+  /// The body's capsule: NPCs aim a quarter of the way up it and a friendly NPC does not shoot
+  /// through it. The CharacterMover on the same entity when left empty.
+  CharacterMover* bodyCapsule = nullptr;
+  /// A collider that leans out with the head (optional); friendly NPCs do not shoot through it.
+  Collider* leanCollider = nullptr;
   /// Game time the player last let go of a carried object.
   float lastDropTime = -10;
   /// Target eye height above the body origin, metres.
@@ -65,6 +71,7 @@ class PlayerMotor : public Component, public Relocatable {
   /// across the level; the kit itself knows nothing of cameras. Not a scene field.
   std::function<void(float gameTime)> relocated;
 
+  void onCreated() override;
   void onFirstFrame() override;
   void onFrame() override;
 
