@@ -207,6 +207,9 @@ void CameraControl::chooseOrbitOrPivot() {
 }
 
 dt::Vec3 CameraControl::thirdPersonPlacement() const {
-  return camPos + direction * (currentDistance + smoothedDistance) +
-         playerObjTransform->up() * offsetAmt.y;
+  // The wall correction is measured against the wanted distance, so while the camera is still
+  // easing out (or a wall stands closer than the padding) it can outweigh the distance itself.
+  // The camera then stops at the anchor instead of passing through it to the player's front.
+  const float distance = std::max(0.0f, currentDistance + smoothedDistance);
+  return camPos + direction * distance + playerObjTransform->up() * offsetAmt.y;
 }

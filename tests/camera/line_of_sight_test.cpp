@@ -73,5 +73,20 @@ TEST_F(LineOfSightTest, PickupsOtherLayersAndWallsBeyondTheDistanceNeverPullTheC
   }
 }
 
+TEST_F(LineOfSightTest, AWallCloserThanTheCorrectionNeverPutsTheCameraInFrontOfThePlayer) {
+  // Entering third person with a wall close behind: the correction (measured against the wanted
+  // 6.5 m) outweighs the distance the camera has eased out to so far.
+  wallBehind(1.2f);
+  for (int i = 0; i < 60; ++i) {
+    frames(1);
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const dt::Vec3 anchor = rig->camPos + dt::Vec3{0, kShoulder, 0};
+    const dt::Vec3 out = camera->transform().position() - anchor;
+    EXPECT_LE(dt::dot(out, camera->transform().forward()), 1e-4f);
+    EXPECT_GT(camera->transform().position().z, -1.2f);
+  }
+  EXPECT_LT(rig->currentDistance + rig->smoothedDistance, 0.5f);
+}
+
 }  // namespace
 }  // namespace camera_test
