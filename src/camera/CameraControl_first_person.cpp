@@ -1,10 +1,9 @@
 // First person: the camera at the smoothed eye point, handing the look back its angles after
 // third person, the roll and bob accumulator, and the two pieces both views run: the reset of
 // the animated angles and the landing dip.
-#include "camera/CameraControl.h"
-
 #include <algorithm>
 
+#include "camera/CameraControl.h"
 #include "platform/animator.h"
 #include "platform/entity.h"
 #include "platform/kit/aim_sights.h"

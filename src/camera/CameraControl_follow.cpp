@@ -1,7 +1,6 @@
 // The follow point both views share: the smoothed player position, the smoothed eye height and
 // the stance offset.
 #include "camera/CameraControl.h"
-
 #include "platform/entity.h"
 #include "platform/kit/origin_shift.h"
 #include "platform/kit/player_motor.h"
@@ -50,8 +49,8 @@ void CameraControl::smoothFollowPoint() {
     lerpSpeedAmt = dt::moveTowards(lerpSpeedAmt, target, c.deltaTime);
     smoothTime = lerpSpeedAmt;
   }
-  tempLerpPos =
-      dt::smoothDamp(tempLerpPos, targetPos, dampVel, smoothTime, dt::kNoSpeedLimit, c.smoothDeltaTime);
+  tempLerpPos = dt::smoothDamp(tempLerpPos, targetPos, dampVel, smoothTime, dt::kNoSpeedLimit,
+                               c.smoothDeltaTime);
 }
 
 void CameraControl::smoothEyeHeight() {

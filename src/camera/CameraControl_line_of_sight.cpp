@@ -1,6 +1,5 @@
 // Keeping the third-person camera in front of whatever stands between it and the player.
 #include "camera/CameraControl.h"
-
 #include "platform/entity.h"
 #include "platform/physics.h"
 

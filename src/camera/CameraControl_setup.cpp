@@ -1,7 +1,6 @@
 // The rig's set-up on its first frame: the parts of the player it drives, and the start in
 // third person.
 #include "camera/CameraControl.h"
-
 #include "platform/animator.h"
 #include "platform/entity.h"
 #include "platform/kit/aim_sights.h"

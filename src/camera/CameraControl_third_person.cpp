@@ -1,10 +1,9 @@
 // Third person: the set-up on entry, the smoothed orbit rotation, the distance with its zoom
 // rules and shoulder offset, the choice between circling the player and turning the look pivot,
 // and the smooth switch back to first person.
-#include "camera/CameraControl.h"
-
 #include <algorithm>
 
+#include "camera/CameraControl.h"
 #include "platform/entity.h"
 #include "platform/input.h"
 #include "platform/kit/aim_sights.h"
@@ -99,8 +98,8 @@ dt::Vec3 CameraControl::sightOrigin() const {
 void CameraControl::updateDirection() {
   // At exactly zero the shoulder share is undefined; the last direction stays in use.
   if (smoothedDistance != 0) {
-    direction = camRotation * (dt::Vec3{0, 0, -1} -
-                               dt::Vec3{1, 0, 0} * (offsetAmt.x / smoothedDistance));
+    direction =
+        camRotation * (dt::Vec3{0, 0, -1} - dt::Vec3{1, 0, 0} * (offsetAmt.x / smoothedDistance));
   }
 }
 
@@ -146,8 +145,8 @@ void CameraControl::closeInToFirstPerson() {
   offsetAmt.x = dt::lerp(offsetAmt.x, 0, sdt * 6);
   offsetAmt.y = dt::lerp(offsetAmt.y, fpZoomHeadHeight, sdt * 6);
   zoomDistance = tpModeSwitchZoomDist;
-  currentDistance = dt::smoothDamp(currentDistance, 0, distanceVelocity, 0.075f,
-                                   dt::kNoSpeedLimit, c.deltaTime);
+  currentDistance =
+      dt::smoothDamp(currentDistance, 0, distanceVelocity, 0.075f, dt::kNoSpeedLimit, c.deltaTime);
   if (smoothedDistance < tpModeSwitchZoomDist + 0.2f) {
     smoothedDistance = 0;
     currentDistance = 0;

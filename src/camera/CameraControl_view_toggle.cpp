@@ -1,7 +1,6 @@
 // Choosing the view: the kit's toggle-camera control, the scope rule of scoped weapons and the
 // on-screen view button.
 #include "camera/CameraControl.h"
-
 #include "platform/kit/input_state.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"

@@ -20,12 +20,12 @@ void PlayerAvatar::onLateFrame() {
   if (model->activeSelf() != show) model->setActive(show);
 }
 
-static const Registration<PlayerAvatar> registration("PlayerAvatar",
-                                                     [](TypeBuilder<PlayerAvatar>& t) {
-  t.field("model", &PlayerAvatar::model)
-      .field("constantLooking", &PlayerAvatar::constantLooking)
-      .field("lastFirstPersonTime", &PlayerAvatar::lastFirstPersonTime)
-      .field("player", &PlayerAvatar::player);
-});
+static const Registration<PlayerAvatar> registration(
+    "PlayerAvatar", [](TypeBuilder<PlayerAvatar>& t) {
+      t.field("model", &PlayerAvatar::model)
+          .field("constantLooking", &PlayerAvatar::constantLooking)
+          .field("lastFirstPersonTime", &PlayerAvatar::lastFirstPersonTime)
+          .field("player", &PlayerAvatar::player);
+    });
 
 }  // namespace dt

@@ -27,9 +27,9 @@ void ViewAnims::onFrame() {
   float c = std::cos(phase_);
   // Sideways once a cycle, down at every step; the angles swing with the position's slope.
   camPosAnim = Vec2{s * positionAmplitude.x, -s * s * positionAmplitude.y} * weight_;
-  camAngleAnim = Vec3{c * angleAmplitude.x, std::sin(2 * phase_) * angleAmplitude.y,
-                      c * angleAmplitude.z} *
-                 weight_;
+  camAngleAnim =
+      Vec3{c * angleAmplitude.x, std::sin(2 * phase_) * angleAmplitude.y, c * angleAmplitude.z} *
+      weight_;
 }
 
 static const Registration<ViewAnims> registration("ViewAnims", [](TypeBuilder<ViewAnims>& t) {

@@ -25,7 +25,7 @@ class FirstPersonTest : public RigTest {
 TEST_F(FirstPersonTest, ComingBackFromThirdPersonTheLookCarriesOnFromTheOrbitAngles) {
   frames(1);
   look->yaw = 40;
-  look->pitch = -20;  // looking up 20 degrees
+  look->pitch = -20;            // looking up 20 degrees
   look->recoilReturnSpeed = 0;  // a kick that stays, so that it shows in the orbit
   look->recoilY = 3;
   look->recoilX = -2;
@@ -142,11 +142,12 @@ TEST_F(FirstPersonTest, WalkingBobsTheEyeAndTheViewAngles) {
   for (int i = 0; i < 90; ++i) {
     frames(1);
     // Height along the world's vertical: the eye plus the animation times the sights' factor.
-    const float bobbed = rig->tempLerpPos.y + rig->dampOrg +
-                         anims->camPosAnim.y * sights->camPositionBob.y;
+    const float bobbed =
+        rig->tempLerpPos.y + rig->dampOrg + anims->camPosAnim.y * sights->camPositionBob.y;
     EXPECT_FLOAT_EQ(rig->camPos.y, bobbed);
     lowest = std::min(lowest, anims->camPosAnim.y);
-    highestTurn = std::max(highestTurn, dt::angleBetween(still, camera->transform().localRotation()));
+    highestTurn =
+        std::max(highestTurn, dt::angleBetween(still, camera->transform().localRotation()));
   }
   EXPECT_LT(lowest, -0.5f * anims->positionAmplitude.y);
   EXPECT_GT(highestTurn, 0.05f);
@@ -193,7 +194,8 @@ TEST_F(LandingDipTest, TheDipFallsForHalfItsTimeRisesForTheOtherHalfAndEndsAtZer
   };
   // Frame starts 0.04 apart: five below the half-way 0.175, four more below 0.35.
   const Case cases[] = {
-      {"frames of 0.04 s", 0.04f,
+      {"frames of 0.04 s",
+       0.04f,
        {-0.04f, -0.08f, -0.12f, -0.16f, -0.2f, -0.16f, -0.12f, -0.08f, -0.04f, 0, 0}},
       // Longer frames than 0.1 s move the dip by 0.1 at most.
       {"frames of 0.25 s", 0.25f, {-0.1f, 0, 0, 0}},

@@ -16,9 +16,8 @@ TEST_F(FollowTest, ClampAngleTakesTheSignedRemainderAndClampsWithoutWrapping) {
   };
   const Case cases[] = {
       {-350, -25, 85, -25},  // not wrapped to 10
-      {370, -360, 360, 10},  {-370, -360, 360, -10}, {30, -25, 85, 30},
-      {100, -25, 85, 85},    {445, -25, 85, 85},     {-725, -360, 360, -5},
-      {360, -360, 360, 0},
+      {370, -360, 360, 10}, {-370, -360, 360, -10}, {30, -25, 85, 30},   {100, -25, 85, 85},
+      {445, -25, 85, 85},   {-725, -360, 360, -5},  {360, -360, 360, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.angle << " in [" << c.min << ", " << c.max << "]");

@@ -69,11 +69,15 @@ TEST_F(ThirdPersonTest, AnythingThePlayerDoesStopsTheIdleCircling) {
     void (*act)(ThirdPersonTest&);
   };
   const Case cases[] = {
-      {"moving sideways", [](ThirdPersonTest& t) { t.input->moveInput = {-1, 0}; }},
+      {"moving sideways",
+       [](ThirdPersonTest& t) {
+         t.input->moveInput = {-1, 0};
+       }},
       {"firing", [](ThirdPersonTest& t) { t.input->fireHold = true; }},
       {"throwing a grenade", [](ThirdPersonTest& t) { t.input->grenadeHold = true; }},
       {"striking", [](ThirdPersonTest& t) { t.input->meleePress = true; }},
-      {"just let go of the trigger", [](ThirdPersonTest& t) { t.gun->lastTriggerRelease = t.now(); }},
+      {"just let go of the trigger",
+       [](ThirdPersonTest& t) { t.gun->lastTriggerRelease = t.now(); }},
       {"off-hand throw", [](ThirdPersonTest& t) { t.inventory->offhandThrowActive = true; }},
       {"constant looking", [](ThirdPersonTest& t) { t.rig->constantLooking = true; }},
       {"aiming", [](ThirdPersonTest& t) { t.input->zoomHold = true; }},

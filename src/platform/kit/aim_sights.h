@@ -13,7 +13,8 @@ class PlayerStatus;
 
 class AimSights : public Component {
  public:
-  // ---- view bob and roll (read by the camera rig) -------------------------------------------------
+  // ---- view bob and roll (read by the camera rig)
+  // -------------------------------------------------
   /// Factors on the view animation's camera position: x sideways, y up.
   Vec2 camPositionBob{1, 1};
   /// Factors on the view animation's camera angles: x yaw, y pitch, z roll.
