@@ -1,0 +1,95 @@
+#pragma once
+// The on-screen touch controls: the move stick and the look area, and the desktop's keys and mouse
+// mapped onto the same controls. They turn raw pointers and keys into the kit's InputState. The
+// round's buttons (fire, change weapon, view, pause) are UI buttons that reach their operations
+// through their own bindings; the desktop keys press and click those same buttons.
+//
+// Pointers. A pointer that goes down on an active, interactable UI button belongs to the button
+// until it goes up. Else one that goes down inside the stick's circle drives the stick; else a
+// touch on the look area (the screen right of lookAreaFrom) or the mouse (pointer 0) anywhere drags
+// the view. One pointer drives each control at a time; later ones are left alone.
+//
+// The controls write the InputState only while they are in use, and once more to let go (the stick
+// back to rest, a held key up), so another feeder (the autopilot, a tool) can drive the same fields
+// while nobody touches the screen.
+//
+// Frame order: the controls must write the InputState before the player's components read it, so
+// they sit on an entity that comes before the player in scene order.
+//
+// Desktop keys, by the names the window feeds:
+//   w a s d        move, added to the stick (together no more than a full push)
+//   mouse0         fire: presses the fire button while held, unless the click landed on a button
+//                  or the stick; dragging with it looks, as a touch on the look area does
+//   escape         clicks the pause button
+//   tab, q         click the change-weapon button
+//   c              the toggle-camera control (held while held)
+//   r  e  space    reload, use, jump
+//   left shift     sprint while held
+// The window feeds the wheel into the axis kScrollWheelAxis (platform/kit/touch_input.h), which
+// the camera rig reads for its zoom.
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace dt {
+
+class InputState;
+class UIButton;
+
+class TouchInput : public Component {
+ public:
+  /// The player's input state, which the controls drive.
+  InputState* input = nullptr;
+
+  // ---- move stick
+  // --------------------------------------------------------------------------------
+  /// UI element whose rectangle holds the stick's circle (the largest circle inside it).
+  Entity* moveStick = nullptr;
+  /// UI element moved under the thumb, a child of moveStick anchored at its centre (optional).
+  Entity* stickKnob = nullptr;
+  /// Share of the radius that still reads as rest. [Limit: 0 to 1)
+  float deadZone = 0.15f;
+
+  // ---- look area
+  // ---------------------------------------------------------------------------------
+  /// Share of the screen's width where the look area begins, from the left. [Limit: 0 to 1]
+  float lookAreaFrom = 0.5f;
+  /// Degrees of turn per reference pixel of drag (a 1280 x 720 screen's pixel). [Limit: >= 0]
+  float lookSensitivity = 0.25f;
+
+  // ---- buttons the desktop keys reach (optional)
+  // -------------------------------------------------
+  UIButton* fireButton = nullptr;
+  UIButton* changeWeaponButton = nullptr;
+  UIButton* pauseButton = nullptr;
+  /// Map the desktop keys at all.
+  bool desktopKeys = true;
+
+  // ---- state
+  // -------------------------------------------------------------------------------------
+  /// The stick's push: x right, y forward. [Limit: length <= 1]
+  Vec2 stick;
+  /// Pointers driving the stick and the look; -1 for none.
+  int stickPointer = -1;
+  int lookPointer = -1;
+
+  void onFrame() override;
+  void onDeactivated() override;
+
+ private:
+  void claimPointers();
+  void dragControls();
+  void letGoOfPointers();
+  void applyKeys();
+  void writeMove();
+  void releaseStick();
+  void placeKnob();
+  bool insideStick(Vec2 point) const;
+
+  Vec2 keyMove_;
+  Vec2 lookDrag_;
+  bool drivingMove_ = false;     // the last frame wrote a push that must be let go of
+  bool mouseFiring_ = false;     // mouse0 holds the fire button down
+  bool mouseOnControl_ = false;  // pointer 0 went down on a button or the stick this frame
+};
+
+}  // namespace dt
