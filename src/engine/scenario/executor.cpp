@@ -26,7 +26,21 @@ namespace {
 /// More frames than any run could play (about 500 years at 60 frames a second).
 constexpr double kMaxFrames = 1e12;
 
+struct RegisteredForm {
+  std::string_view usage;
+  CommandAction action;
+};
+
+std::vector<RegisteredForm>& registeredForms() {
+  static std::vector<RegisteredForm> forms;
+  return forms;
+}
+
 }  // namespace
+
+CommandRegistration::CommandRegistration(std::string_view usage, CommandAction action) {
+  registeredForms().push_back({usage, action});
+}
 
 const std::vector<Executor::Form>& Executor::forms() {
   static const std::vector<Form> kForms{
@@ -64,7 +78,13 @@ const std::vector<Executor::Form>& Executor::forms() {
       {"expect log count TEXT OP N", &Executor::expectLogCount},
       {"dump", &Executor::dump},
   };
-  return kForms;
+  // Forms registered from other files come after the driver's own.
+  static const std::vector<Form> kAll = [] {
+    std::vector<Form> all = kForms;
+    for (const RegisteredForm& f : registeredForms()) all.push_back({f.usage, nullptr, f.action});
+    return all;
+  }();
+  return kAll;
 }
 
 const CommandSyntax& Executor::syntax() {
@@ -99,7 +119,14 @@ Executor::~Executor() {
   temporary_.reset();
 }
 
-void Executor::run(const Command& command) { (this->*forms()[command.form].run)(command); }
+void Executor::run(const Command& command) {
+  const Form& form = forms()[command.form];
+  if (form.action) {
+    form.action(*this, command);
+  } else {
+    (this->*form.run)(command);
+  }
+}
 
 // ---- set-up, store and time ----------------------------------------------------------------
 

@@ -36,6 +36,17 @@ struct RunOptions {
 
 class TemporaryFolder;
 class PatternRefs;
+class Executor;
+
+/// A command kept in a file of its own: what runs it. It throws ScriptError as the driver's own
+/// commands do.
+using CommandAction = void (*)(Executor& executor, const Command& command);
+
+/// Adds a command form from a static initialiser; it joins the driver's own forms, after them:
+///   static const CommandRegistration reg("screen N N", &setScreen);
+struct CommandRegistration {
+  CommandRegistration(std::string_view usage, CommandAction action);
+};
 
 class Executor {
  public:
@@ -55,7 +66,8 @@ class Executor {
   using Handler = void (Executor::*)(const Command&);
   struct Form {
     std::string_view usage;
-    Handler run;
+    Handler run = nullptr;
+    CommandAction action = nullptr;  // a registered form's instead of `run`
   };
   static const std::vector<Form>& forms();
 
