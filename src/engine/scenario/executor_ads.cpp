@@ -22,9 +22,12 @@ AdNetworks& networksOf(Executor& executor) {
 
 const char* positionName(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return "top";
-    case AdPosition::BottomLeft: return "bottom-left";
-    case AdPosition::BottomRight: return "bottom-right";
+    case AdPosition::Top:
+      return "top";
+    case AdPosition::BottomLeft:
+      return "bottom-left";
+    case AdPosition::BottomRight:
+      return "bottom-right";
   }
   return "?";
 }
@@ -97,8 +100,8 @@ void expectShowing(Executor& e, const Command& c) {
 
 void expectBanner(Executor& e, const Command& c) {
   const BannerView* banner = networksOf(e).screen().shownBanner();
-  expectThat("ads banner", Value(banner ? positionName(banner->position()) : "none"), "==",
-             c.args[0]);
+  expectThat("ads banner", Value(banner ? positionName(banner->position()) : "none"),
+             "==", c.args[0]);
 }
 
 void expectShown(Executor& e, const Command& c) {
