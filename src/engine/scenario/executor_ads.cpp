@@ -7,6 +7,7 @@
 #include "engine/scenario/executor.h"
 #include "engine/scenario/script_error.h"
 #include "engine/scenario/value_text.h"
+#include "platform/ad_field_codecs.h"
 #include "platform/ad_settings.h"
 #include "platform/world.h"
 
@@ -18,18 +19,6 @@ AdNetworks& networksOf(Executor& executor) {
   AdNetworks* n = adNetworks(executor.world());
   if (!n) throw ScriptError("this build carries no ad networks");
   return *n;
-}
-
-const char* positionName(AdPosition p) {
-  switch (p) {
-    case AdPosition::Top:
-      return "top";
-    case AdPosition::BottomLeft:
-      return "bottom-left";
-    case AdPosition::BottomRight:
-      return "bottom-right";
-  }
-  return "?";
 }
 
 /// As the driver's own expectations: "expected WHAT OP WANT, got HAVE".
@@ -100,7 +89,7 @@ void expectShowing(Executor& e, const Command& c) {
 
 void expectBanner(Executor& e, const Command& c) {
   const BannerView* banner = networksOf(e).screen().shownBanner();
-  expectThat("ads banner", Value(banner ? positionName(banner->position()) : "none"),
+  expectThat("ads banner", Value(banner ? adPositionName(banner->position()) : "none"),
              "==", c.args[0]);
 }
 
