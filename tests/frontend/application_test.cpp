@@ -3,6 +3,7 @@
 #include "platform/application.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -131,7 +132,11 @@ class SystemBrowserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dt::log::setEcho(false);
-    dir_ = std::filesystem::temp_directory_path() / "deadtime_frontend_browser";
+    // A folder of this test's own: ctest runs the tests of this suite side by side.
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("deadtime_frontend_browser_" + std::string(info->name()) + "_" +
+            std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     const auto script = dir_ / "xdg-open";
