@@ -1,0 +1,73 @@
+// `deadtime autoplay`: the autopilot plays one survival round headless and prints a summary
+// (docs/autopilot.md).
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include "app/subcommand.h"
+#include "engine/autopilot/autoplay.h"
+#include "engine/scenario/script_error.h"
+#include "platform/settings_store.h"
+
+namespace {
+
+struct AutoplayArguments {
+  dt::autopilot::AutoplayOptions options;
+  std::string record;
+  std::string dataFolder;
+};
+
+int autoplay(AutoplayArguments& args, const CLI::App& command) {
+  dt::autopilot::AutoplayOptions& o = args.options;
+  if (!command.count("--seed")) o.seed = std::random_device{}();
+  // The installation's own store, as a player's round would use it.
+  o.dataFolder = dt::defaultDataFolder(args.dataFolder);
+  std::ofstream record;
+  if (!args.record.empty()) {
+    record.open(args.record, std::ios::binary | std::ios::trunc);
+    if (!record) {
+      std::cerr << "deadtime autoplay: cannot write the replay \"" << args.record << "\"\n";
+      return dt::app::kUsageError;
+    }
+    o.record = &record;
+  }
+  try {
+    const dt::autopilot::AutoplayResult result = dt::autopilot::autoplay(o);
+    std::cout << dt::autopilot::summary(result, o) << std::flush;
+  } catch (const dt::scenario::ScriptError& e) {
+    std::cerr << "deadtime autoplay: " << e.what() << "\n";
+    return dt::app::kUsageError;
+  }
+  if (record && !record.flush()) {
+    std::cerr << "deadtime autoplay: the replay \"" << args.record << "\" was not written whole\n";
+    return 1;
+  }
+  return 0;
+}
+
+const dt::app::SubcommandRegistration registration(
+    {"autoplay", "Let the autopilot play one survival round headless and print a summary",
+     [](CLI::App& command) -> dt::app::SubcommandAction {
+       auto args = std::make_shared<AutoplayArguments>();
+       dt::autopilot::AutoplayOptions& o = args->options;
+       command.footer(
+           "Exit code: 0 played, 1 the replay could not be written, 2 bad arguments or a scene "
+           "that cannot be loaded. The summary and the replay format are described in "
+           "docs/autopilot.md.");
+       command.add_option("--seed", o.seed, "seed of the random source (default: random)");
+       command.add_option("--data-dir", args->dataFolder,
+                          "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
+       command
+           .add_option("--max-seconds", o.maxSeconds,
+                       "seconds of play after which the round is stopped (default: 600)")
+           ->check(CLI::PositiveNumber);
+       command.add_option("--dt", o.frameTime, "length of every frame, seconds (default: 1/60)")
+           ->check(CLI::Range(1e-4, 1.0));
+       command.add_option("--record", args->record,
+                          "write the round as a scenario script that `deadtime run` replays");
+       return [args, &command] { return autoplay(*args, command); };
+     }});
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The survival round as a summary or a replay's closing checks see it. The round's components
+// are the game's, so they are read by their registered names, never by their classes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace dt {
+class World;
+}
+
+namespace dt::autopilot {
+
+struct RoundState {
+  std::string scene;
+  /// The round controller's entity: its id (0 when the scene has none) and path.
+  std::uint64_t controllerId = 0;
+  std::string controllerPath;
+  int kills = 0;           ///< Gameplay.killvalue
+  int coinsEarned = 0;     ///< Gameplay.goldthislevel
+  float survivalTime = 0;  ///< Gameplay.zombiespawncurrentvalue, seconds
+  /// The health watch's round-failed dialog, and whether it is up.
+  std::string failedDialogPath;
+  bool failed = false;
+  /// The stored progress: the balance and the two records (nothing while none is stored).
+  int balance = 0;
+  std::optional<float> bestTime;
+  std::optional<int> bestKills;
+};
+
+RoundState readRound(World& world);
+
+}  // namespace dt::autopilot

@@ -1,0 +1,70 @@
+// `deadtime autoplay` and `deadtime run` as a player or scripts/play runs them: the program itself.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/scenario/temporary_folder.h"
+
+namespace {
+
+const std::string kProgram = DT_BINARY_DIR "/deadtime";
+
+/// Runs the command line with its output in `out`; returns its exit code.
+int run(const std::string& arguments, const std::string& out) {
+  const int status =
+      std::system((kProgram + " " + arguments + " >" + out + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(AutoplayCommand, AnswersTheHelpProbeOfScriptsPlay) {
+  dt::scenario::TemporaryFolder dir;
+  EXPECT_EQ(run("autoplay --help", dir.path() + "/help.txt"), 0);
+  EXPECT_NE(contents(dir.path() + "/help.txt").find("--record"), std::string::npos);
+}
+
+TEST(AutoplayCommand, PlaysARoundPrintsItsSummaryAndRecordsAReplayThatRunPasses) {
+  dt::scenario::TemporaryFolder dir;
+  const std::string data = dir.path() + "/data";
+  const std::string replay = dir.path() + "/round.dts";
+  ASSERT_EQ(run("autoplay --seed 3 --max-seconds 20 --data-dir " + data + " --record " + replay,
+                dir.path() + "/summary.txt"),
+            0);
+  const std::string summary = contents(dir.path() + "/summary.txt");
+  EXPECT_NE(summary.find("seed: 3\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("ended: time limit of 20 s reached"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("survival time: 20 s\n"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\nkills: "), std::string::npos) << summary;
+
+  EXPECT_EQ(run("run " + replay, dir.path() + "/replay.txt"), 0)
+      << contents(dir.path() + "/replay.txt");
+
+  // The round paid into the store it was given, and the next round starts from there.
+  ASSERT_EQ(run("autoplay --seed 3 --max-seconds 1 --data-dir " + data, dir.path() + "/second.txt"),
+            0);
+  const std::size_t coins = summary.find("coins earned: ");
+  ASSERT_NE(coins, std::string::npos);
+  const int earned = std::atoi(summary.c_str() + coins + 14);
+  EXPECT_NE(contents(dir.path() + "/second.txt").find("balance: " + std::to_string(earned) + "\n"),
+            std::string::npos);
+}
+
+TEST(AutoplayCommand, RefusesAReplayItCannotWrite) {
+  dt::scenario::TemporaryFolder dir;
+  EXPECT_EQ(run("autoplay --max-seconds 1 --data-dir " + dir.path() + " --record " + dir.path() +
+                    "/no/such/folder/round.dts",
+                dir.path() + "/out.txt"),
+            2);
+}
+
+}  // namespace
