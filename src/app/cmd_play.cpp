@@ -47,10 +47,17 @@ const dt::app::SubcommandRegistration registration(
                           "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
        command.add_option("--seed", args->seed, "seed of the random source (default: random)");
        command.add_flag("--stats", o.stats, "print frame-time figures when the session ends");
+       CLI::Option* standIns =
+           command
+               .add_option("--stand-ins", o.standIns,
+                           "add this many coloured boxes in view, standing in for zombies")
+               ->check(CLI::NonNegativeNumber);
+       // The boxes are no part of the scene, so a replay without them would play another game.
        command
-           .add_option("--stand-ins", o.standIns,
-                       "add this many coloured boxes in view, standing in for zombies")
-           ->check(CLI::NonNegativeNumber);
+           .add_option("--record", o.record,
+                       "write the session's input frame by frame as a scenario script that "
+                       "`deadtime run` replays (docs/autopilot.md)")
+           ->excludes(standIns);
        return [args, &command] { return play(*args, command); };
      }});
 

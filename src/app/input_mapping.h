@@ -14,11 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "app/input_feed.h"
 #include "platform/math.h"
-
-namespace dt {
-class Input;
-}
 
 namespace dt::app {
 
@@ -28,7 +25,9 @@ inline constexpr const char* kWheelAxis = "Mouse Scroll Wheel";
 
 class InputMapping {
  public:
-  explicit InputMapping(Input& input) : input_(input) {}
+  /// With a recorder, every event fed to the input is written into the replay too.
+  explicit InputMapping(Input& input, replay::ReplayWriter* recorder = nullptr)
+      : input_(input, recorder) {}
 
   /// Feeds the event, if it is input, for a window `windowSize` units across.
   void handle(const SDL_Event& event, Vec2 windowSize);
@@ -39,7 +38,7 @@ class InputMapping {
  private:
   int pointerForFinger(SDL_FingerID finger, bool claim);
 
-  Input& input_;
+  InputFeed input_;
   bool leftHeld_ = false;
   std::vector<SDL_FingerID> fingers_;  // slot i is pointer i + 1, held while slotUsed_[i]
   std::vector<bool> slotUsed_;

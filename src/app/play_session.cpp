@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -22,6 +23,7 @@
 #include "app/texture_cache.h"
 #include "app/ui_renderer.h"
 #include "engine/asset_folders.h"
+#include "engine/replay/replay_writer.h"
 #include "engine/scene_loader.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -70,6 +72,19 @@ int runPlay(const PlayOptions& options) {
   world.input().setScreenSize(
       {static_cast<float>(options.width), static_cast<float>(options.height)});
   const std::string first = startScene(world, options.scene);
+  // The replay opens with the store as it was before the scene's first handlers ran.
+  std::ofstream recordFile;
+  std::optional<replay::ReplayWriter> recorder;
+  if (!options.record.empty()) {
+    recordFile.open(options.record, std::ios::binary | std::ios::trunc);
+    if (!recordFile) {
+      std::cerr << "deadtime play: cannot write the replay \"" << options.record << "\"\n";
+      return kUsageError;
+    }
+    recorder.emplace(recordFile);
+    recorder->comment("A session of `deadtime play`; `deadtime run` replays it.");
+    recorder->start(config.seed, store->entries(), first, world.input().screenSize());
+  }
   if (!world.loadSceneNow(first)) {
     std::cerr << "deadtime play: cannot load scene \"" << first << "\"\n";
     return kUsageError;
@@ -92,7 +107,7 @@ int runPlay(const PlayOptions& options) {
   }
   ImGuiLayer imgui(*window);
   UiRenderer ui(textures, imgui.fonts());
-  InputMapping inputs(world.input());
+  InputMapping inputs(world.input(), recorder ? &*recorder : nullptr);
   FrameStats stats(10);
 
   Clock::time_point last = Clock::now();
@@ -113,7 +128,9 @@ int runPlay(const PlayOptions& options) {
     last = start;
     const Vec2 screen = window->size();
     world.input().setScreenSize(screen);
-    world.frame(options.screenshot.empty() ? static_cast<float>(real) : kScreenshotFrame);
+    const float dt = options.screenshot.empty() ? static_cast<float>(real) : kScreenshotFrame;
+    if (recorder) recorder->frame(dt, screen);
+    world.frame(dt);
     mixer.update(world);
     const Clock::time_point updated = Clock::now();
 
@@ -137,6 +154,7 @@ int runPlay(const PlayOptions& options) {
     stats.add(seconds(Clock::now() - start), seconds(updated - start));
     if (lastFrame) break;
   }
+  if (recorder) recorder->finish(world);
   if (options.stats) {
     std::cout << stats.summary() << " at " << window->drawableSize().x << "x"
               << window->drawableSize().y << ", " << scene.drawnLastFrame() << " shapes\n";

@@ -21,6 +21,8 @@ struct PlayOptions {
   bool stats = false;
   /// Coloured boxes to add in view, standing in for zombies.
   int standIns = 0;
+  /// A file to write the session's replay to (docs/autopilot.md); empty for none.
+  std::string record;
 };
 
 /// Exit code when no window or no OpenGL 3.3 context can be had.
