@@ -62,6 +62,13 @@ AdNetworkHost& AdNetworkHost::of(World& world) {
 void AdNetworkHost::onCreated() {
   hosts().try_emplace(&world(), this);
   surfaces_ = std::make_unique<AdSurfaces>(entity(), kHostType);
+  // A video covers the game and holds it, as a phone holds an app under a video: the revive
+  // offer's countdown must not run out while the player watches the video that revives.
+  // Interstitials come at exits, over a scene that has just started; it may run beneath them.
+  world().setCoverTest([this] {
+    const FullScreenAd shown = networks_->fullScreen();
+    return shown == FullScreenAd::PrimaryVideo || shown == FullScreenAd::SecondaryVideo;
+  });
 }
 
 void AdNetworkHost::onFrame() { networks_->step(world().time().unscaledDeltaTime); }
@@ -73,6 +80,7 @@ void AdNetworkHost::onLateFrame() {
 
 void AdNetworkHost::onDestroyed() {
   if (surfaces_) surfaces_->detach();
+  world().setCoverTest({});
   forget(this);
 }
 

@@ -8,12 +8,13 @@
 #include "adnet/ad_surfaces.h"
 #include "adnet/simulated_ad_networks.h"
 #include "platform/component.h"
+#include "platform/world.h"
 
 namespace dt {
 
-class World;
-
-class AdNetworkHost : public Component {
+/// A video covers the game, as it does on a phone: while one plays only the networks and the UI
+/// run, so the round under it stands still.
+class AdNetworkHost : public Component, public RunsWhileCovered {
  public:
   AdNetworkHost();
   ~AdNetworkHost() override;

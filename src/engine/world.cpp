@@ -80,15 +80,45 @@ void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
 
 // ---- the frame -----------------------------------------------------------------------------
 
+void World::setCoverTest(std::function<bool()> test) { impl_->coverTest = std::move(test); }
+bool World::covered() const { return impl_->coverTest && impl_->coverTest(); }
+
 void World::frame(float unscaledSeconds) {
   Impl& w = *impl_;
   w.inFrame = true;
-  w.advanceClock(unscaledSeconds);
+  if (covered()) {
+    w.advanceClock(unscaledSeconds, /*covered=*/true);
+    w.coveredFrame();
+  } else {
+    w.advanceClock(unscaledSeconds);
+    w.fullFrame();
+  }
+  // End of frame: destruction, then a requested scene change.
+  w.inFrame = false;
+  w.destroyMarked();
+  if (w.pendingScene) {
+    std::string name = std::move(*w.pendingScene);
+    w.pendingScene.reset();
+    loadSceneNow(name);
+  }
+}
+
+void World::Impl::coveredFrame() {
+  input.sample();
+  for (auto& s : systems) s->afterInput(world);
+  runFirstFrames(true);
+  runFrameHandlers(&Component::onFrame, "onFrame", true);
+  runFrameHandlers(&Component::onLateFrame, "onLateFrame", true);
+}
+
+void World::Impl::fullFrame() {
+  Impl& w = *this;
+  World& self = world;
   w.routines.setNow(w.clock.gameTime, w.clock.frameCount);
 
   // 1. Input.
   w.input.sample();
-  for (auto& s : w.systems) s->afterInput(*this);
+  for (auto& s : w.systems) s->afterInput(self);
 
   // 2. Fixed steps.
   w.runFixedSteps();
@@ -110,24 +140,15 @@ void World::frame(float unscaledSeconds) {
 
   // 7. Late per-frame handlers.
   w.runFrameHandlers(&Component::onLateFrame, "onLateFrame");
-  for (auto& s : w.systems) s->afterLateFrame(*this);
-
-  // End of frame: destruction, then a requested scene change.
-  w.inFrame = false;
-  w.destroyMarked();
-  if (w.pendingScene) {
-    std::string name = std::move(*w.pendingScene);
-    w.pendingScene.reset();
-    loadSceneNow(name);
-  }
+  for (auto& s : w.systems) s->afterLateFrame(self);
 }
 
-void World::Impl::advanceClock(float unscaledSeconds) {
+void World::Impl::advanceClock(float unscaledSeconds, bool coveredFrame) {
   Clock& c = clock;
   ++c.frameCount;
   c.unscaledDeltaTime = std::max(0.0f, unscaledSeconds);
   c.unscaledTime += c.unscaledDeltaTime;
-  c.deltaTime = c.unscaledDeltaTime * c.timeScale;
+  c.deltaTime = coveredFrame ? 0.0f : c.unscaledDeltaTime * c.timeScale;
   c.gameTime += c.deltaTime;
   c.levelTime += c.deltaTime;
   recentDeltas[recentCount % recentDeltas.size()] = c.deltaTime;
@@ -150,9 +171,17 @@ void World::Impl::runFixedSteps() {
   clock.deltaTime = frameDelta;
 }
 
-void World::Impl::runFirstFrames() {
+void World::Impl::runFirstFrames(bool coveredOnly) {
   std::vector<Component*> due;
   due.swap(startQueue);
+  if (coveredOnly) {
+    // The rest wait for the first frame that is not covered.
+    auto waits = std::stable_partition(due.begin(), due.end(), [](Component* c) {
+      return dynamic_cast<RunsWhileCovered*>(c) != nullptr;
+    });
+    startQueue.assign(waits, due.end());
+    due.erase(waits, due.end());
+  }
   std::sort(due.begin(), due.end(), [](Component* a, Component* b) {
     return EngineAccess::order(*a) < EngineAccess::order(*b);
   });
@@ -165,13 +194,15 @@ void World::Impl::runFirstFrames() {
   }
 }
 
-void World::Impl::runFrameHandlers(void (Component::*handler)(), const char* name) {
+void World::Impl::runFrameHandlers(void (Component::*handler)(), const char* name,
+                                   bool coveredOnly) {
   const std::size_t count = components.size();  // components added meanwhile start next frame
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = components[i];
     if (!EngineAccess::started(*c) || !EngineAccess::active(*c) || EngineAccess::destroyed(*c)) {
       continue;
     }
+    if (coveredOnly && !dynamic_cast<RunsWhileCovered*>(c)) continue;
     call(*c, name, [c, handler] { (c->*handler)(); });
   }
 }

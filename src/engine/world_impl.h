@@ -1,6 +1,7 @@
 #pragma once
 // The world's private state. Only engine files include this.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,7 +53,8 @@ struct World::Impl {
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<std::uint64_t> marked;  // roots of subtrees marked this frame
   std::optional<std::string> pendingScene;
-  bool inFrame = false;  // between the start of a frame and its end-of-frame work
+  bool inFrame = false;
+  std::function<bool()> coverTest;  // between the start of a frame and its end-of-frame work
   std::string sceneName;
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::uint64_t nextEntityId = 1;
@@ -78,10 +80,12 @@ struct World::Impl {
   void freeDestroyed();
 
   // ---- frame steps ---------------------------------------------------------------------------
-  void advanceClock(float unscaledSeconds);
+  void advanceClock(float unscaledSeconds, bool coveredFrame = false);
+  void fullFrame();
   void runFixedSteps();
-  void runFirstFrames();
-  void runFrameHandlers(void (Component::*handler)(), const char* name);
+  void runFirstFrames(bool coveredOnly = false);
+  void runFrameHandlers(void (Component::*handler)(), const char* name, bool coveredOnly = false);
+  void coveredFrame();
 
   // ---- scenes --------------------------------------------------------------------------------
   bool commitScene(std::string_view name, StagedScene staged);

@@ -38,6 +38,13 @@ struct WorldConfig {
   std::uint64_t seed = 0x5eed;
 };
 
+/// A component that goes on running while the game is covered (see World::setCovered): the
+/// full-screen surfaces that cover it.
+class RunsWhileCovered {
+ public:
+  virtual ~RunsWhileCovered() = default;
+};
+
 class World {
  public:
   explicit World(WorldConfig config = {});
@@ -52,6 +59,11 @@ class World {
   /// Negative scales are refused with a warning.
   void setTimeScale(float scale);
   void setFixedDeltaTime(float seconds);
+  /// Whether the game is covered (a video over it, as a phone holds an app it hides), asked as
+  /// each frame begins. A covered frame runs in real time for input, the UI and components that
+  /// are RunsWhileCovered, and for nothing else; game time stands still. Empty: never covered.
+  void setCoverTest(std::function<bool()> test);
+  bool covered() const;
 
   // ---- services ------------------------------------------------------------------------------
   Random& random();
