@@ -18,6 +18,7 @@
 #include "app/scene_renderer.h"
 #include "app/screenshot.h"
 #include "app/stand_in_crowd.h"
+#include "platform/application.h"
 #include "app/start_scenes.h"
 #include "app/subcommand.h"
 #include "app/texture_cache.h"
@@ -110,6 +111,11 @@ int runPlay(const PlayOptions& options) {
   InputMapping inputs(world.input(), recorder ? &*recorder : nullptr);
   FrameStats stats(10);
 
+  // In a window the game can end itself (the menu's Quit) and open the store page in a browser.
+  Application& app = application();
+  app.setAddressOpener(launchSystemBrowser);
+  app.setQuitHandler({});
+
   Clock::time_point last = Clock::now();
   for (int frame = 1;; ++frame) {
     const Clock::time_point start = Clock::now();
@@ -121,7 +127,7 @@ int runPlay(const PlayOptions& options) {
       imgui.processEvent(event);
       inputs.handle(event, window->size());
     }
-    if (quit) break;
+    if (quit || app.quitRequested()) break;
 
     // 2. The world's frame.
     const double real = std::min(seconds(start - last), kLongestFrame);
