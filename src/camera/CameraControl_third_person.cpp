@@ -11,7 +11,7 @@
 #include "platform/kit/look_input.h"
 #include "platform/kit/player_avatar.h"
 #include "platform/kit/player_motor.h"
-#include "platform/kit/touch_input.h"
+#include "platform/touch_input.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
 #include "platform/kit/weapon_sway.h"

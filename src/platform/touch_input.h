@@ -25,12 +25,16 @@
 //   c              the toggle-camera control (held while held)
 //   r  e  space    reload, use, jump
 //   left shift     sprint while held
-// The window feeds the wheel into the axis kScrollWheelAxis (platform/kit/touch_input.h), which
-// the camera rig reads for its zoom.
+// The window feeds the wheel into the axis kScrollWheelAxis, which the camera rig reads for its
+// zoom.
 #include "platform/component.h"
 #include "platform/math.h"
 
 namespace dt {
+
+/// Scroll for the frame it was made in: positive away from the player (zoom in), a wheel notch
+/// adds 0.1. Read through dt::Input::axis().
+inline constexpr const char* kScrollWheelAxis = "Mouse Scroll Wheel";
 
 class InputState;
 class UIButton;

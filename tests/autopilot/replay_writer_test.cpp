@@ -15,7 +15,7 @@
 #include "engine/scene_loader.h"
 #include "platform/entity.h"
 #include "platform/input.h"
-#include "platform/kit/touch_input.h"
+#include "platform/touch_input.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/world.h"

@@ -5,7 +5,7 @@
 
 #include "platform/input.h"
 #include "platform/kit/player_avatar.h"
-#include "platform/kit/touch_input.h"
+#include "platform/touch_input.h"
 #include "platform/smoothing.h"
 #include "rig_fixture.h"
 
