@@ -193,6 +193,22 @@ TEST_F(PerceptionTest, TheNpcsOwnCollidersDoNotBlockItsView) {
   EXPECT_FALSE(ai.targetVisible);
 }
 
+TEST_F(PerceptionTest, AfterAFactionChangeTheChaseFindsNoTargetInsteadOfAMissingOne) {
+  AI& ai = still({0, 0, 10}, 0);
+  AI& other = still({3, 0, 10}, 0, [](AI& a) { a.factionNum = 3; });
+  ai.targetNpc(other);
+  ai.damaged = true;
+  ai.timeout = now() + 6;
+  ai.ChangeFaction(3);
+  ASSERT_EQ(ai.target, nullptr);
+  ASSERT_EQ(ai.TargetAIComponent, &other);
+  const dt::Vec3 heading = ai.agent->destination();
+  ai.SearchTarget();
+  EXPECT_FALSE(ai.damaged);
+  EXPECT_FLOAT_EQ(ai.timeout, 0);
+  EXPECT_EQ(ai.agent->destination(), heading);
+}
+
 TEST_F(PerceptionTest, TheFactionTableSaysWhoMayTargetWhom) {
   // Rows: own faction 1, 2, 3 and another value; columns: the other NPC's faction likewise.
   const bool expected[4][4] = {{false, true, true, false},

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "npc_world.h"
+#include "platform/kit/weapon_inventory.h"
 
 namespace npc_test {
 namespace {
@@ -43,6 +44,39 @@ TEST_F(NpcSceneTest, ASceneIsRefusedWhenItsNpcLacksAnAgentOrAnAnimator) {
   EXPECT_TRUE(world.loadSceneText(
       "fine", sceneWithZombie(R"({"type": "NavAgent"}, {"type": "Animator"}, {"type": "AI"})"),
       "fine.json"));
+}
+
+TEST_F(NpcSceneTest, AnNpcPlacedInTheSceneFindsThePlayersWeaponsAndHearsThem) {
+  // Active from the load on: it is activated before the camera rig's first frame has looked for
+  // the player's weapons.
+  std::string scene = kScene;
+  const std::string templateHead = R"({"name": "zombie", "active": false, "layer": 13,)";
+  scene.replace(scene.find(templateHead), templateHead.size(),
+                R"({"name": "zombie", "layer": 13, "position": [0, 0, 24],)");
+  ASSERT_TRUE(world.loadSceneText("placed", scene, "placed.json"));
+  AI& ai = *world.find("zombie")->get<AI>();
+  frames(1);
+  EXPECT_EQ(ai.PlayerWeaponsComponent, player().getInChildren<dt::WeaponInventory>());
+  seconds(1.5f);
+  gunshot();  // from behind the wall
+  seconds(0.35f);
+  EXPECT_TRUE(ai.heardPlayer);
+}
+
+TEST_F(NpcSceneTest, WithoutACameraRigAnNpcSaysSoAndDoesNothing) {
+  std::string scene = kScene;
+  const std::size_t rig = scene.find(R"({"type": "CameraControl")");
+  const std::string rigEnd = R"("icon_thirdperson"]}})";
+  const std::size_t end = scene.find(rigEnd, rig) + rigEnd.size();
+  scene.replace(rig, end - rig, R"({"type": "AudioListener"})");
+  ASSERT_TRUE(world.loadSceneText("norig", scene, "norig.json"))
+      << dt::log::lines().back().text;
+  dt::log::clear();
+  AI& ai = spawn({0, 0, 10});
+  seconds(1);
+  EXPECT_TRUE(logged("no camera rig"));
+  EXPECT_EQ(ai.playerObj, nullptr);
+  EXPECT_FLOAT_EQ(ai.spawnTime, 0);
 }
 
 TEST_F(NpcSceneTest, ASceneLoadEndsEveryNpcRoutine) {
