@@ -156,7 +156,8 @@ const dt::Registration<Gameplay> registration("Gameplay", [](dt::TypeBuilder<Gam
       .operation("OnresumeClick", &Gameplay::OnresumeClick)
       .operation("OnNextClick", &Gameplay::OnNextClick)
       .operation("OnRestartClick", &Gameplay::OnRestartClick)
-      .operation("OnHomeClick", &Gameplay::OnHomeClick);
+      .operation("OnHomeClick", &Gameplay::OnHomeClick)
+      .operation("settlePendingPayments", &Gameplay::settlePendingPayments);
   // The controller has no fallback for any of these: a scene without one is refused at load.
   // The crosshair is handed over at run time and the ad entity is found by name, so neither is.
   for (const char* name :

@@ -86,6 +86,9 @@ class Gameplay : public dt::Component {
 
   /// Payments shown but not yet paid, oldest first.
   const std::deque<int>& pendingPayments() const { return pendingPayments_; }
+  /// Pays every payment still pending and stores the balance, as leaving the round does; for tools
+  /// that end a round without leaving it (the autopilot's summary).
+  void settlePendingPayments();
 
   void onCreated() override;
   void onFirstFrame() override;
@@ -98,7 +101,6 @@ class Gameplay : public dt::Component {
   void spawnGroupWhenDue();
   void showKills();
   void leaveRound(const char* scene);
-  void settlePendingPayments();
 
   // Each kill's own points, in the order the popups were shown: the delayed payments run in that
   // same order, so each takes the front entry instead of whatever kill came last.

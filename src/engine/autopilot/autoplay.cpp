@@ -94,12 +94,12 @@ AutoplayResult autoplay(const AutoplayOptions& options) {
       break;
     }
     last = std::move(now);
-    if (last.failed) {
-      result.end = RoundEnd::Failed;
-      break;
-    }
-    if (result.frames >= maxFrames) {
-      result.end = RoundEnd::TimeLimit;
+    if (last.failed || result.frames >= maxFrames) {
+      result.end = last.failed ? RoundEnd::Failed : RoundEnd::TimeLimit;
+      // The round stops here without being left: settle the kills still waiting for their payment,
+      // as leaving would, so that the summary and the store agree.
+      session.play("call Gameplay Gameplay.settlePendingPayments");
+      last = readRound(world);
       break;
     }
     const PilotControls controls = pilot.decide(world, options.frameTime);
