@@ -50,7 +50,16 @@ Vec3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
 class RayHits final : public btCollisionWorld::RayResultCallback {
  public:
   RayHits(const Filter& f, bool all) : filter_(f), all_(all) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    // A lone collider that the filter refuses is passed over before the costly shape test: sight
+    // rays cross crowds of bodies on layers they do not see. A body's parts may sit on different
+    // layers, so those are judged hit by hit.
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object && object->getUserIndex() == kColliderObject) {
+      return passes(static_cast<const ColliderProxy*>(object->getUserPointer()), filter_);
+    }
+    return true;
+  }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     ColliderProxy* p = PhysicsSystem::colliderAt(r.m_collisionObject, childOf(r.m_localShapeInfo));
     if (!passes(p, filter_)) return m_closestHitFraction;
