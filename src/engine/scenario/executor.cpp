@@ -107,7 +107,7 @@ Executor::Executor(const RunOptions& options, std::ostream& out) : out_(out) {
   world_ = std::make_unique<World>(config);
   refs_ = std::make_unique<PatternRefs>(*world_);
   useFolder(folder);
-  logStart_ = log::lines().size();
+  logStart_ = log::written();
 }
 
 Executor::~Executor() {
@@ -175,6 +175,8 @@ void Executor::storeSet(const Command& c) {
 void Executor::storeRemove(const Command& c) { world_->settings().remove(c.args[0]); }
 
 void Executor::load(const Command& c) {
+  // Every line of the load is kept, so that the reason for a failure is found by its index.
+  log::Capture keep;
   const std::size_t before = log::lines().size();
   if (world_->loadSceneNow(c.args[0])) return;
   std::string why;

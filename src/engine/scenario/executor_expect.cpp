@@ -1,6 +1,7 @@
 // The scenario driver's expectations. Each one that fails stops the script with
 // "expected WHAT OP WANT, got HAVE".
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/scenario/comparison.h"
@@ -90,11 +91,21 @@ void Executor::expectScene(const Command& c) {
 
 namespace {
 
-/// The log lines written since `start`; a log cleared meanwhile has nothing older to show.
-std::vector<const log::Line*> linesSince(std::size_t start) {
-  const auto& all = log::lines();
+/// The log lines written since line number `start` (as log::written() counted then); a log
+/// cleared meanwhile has nothing older to show. The runner keeps every line of a script that asks
+/// about the log, so the lines can only be gone when commands are run one by one without that.
+std::vector<const log::Line*> linesSince(std::uint64_t start) {
+  const auto& kept = log::lines();
+  const std::uint64_t written = log::written();
+  const std::uint64_t first = written - kept.size();  // the number of the oldest kept line
+  if (start > written) start = 0;
+  if (start < first) {
+    throw ScriptError(
+        "the log has dropped lines written since the script began; run the script as a whole, "
+        "so that they are all kept");
+  }
   std::vector<const log::Line*> out;
-  for (std::size_t i = std::min(start, all.size()); i < all.size(); ++i) out.push_back(&all[i]);
+  for (std::uint64_t n = start; n < written; ++n) out.push_back(&kept[n - first]);
   return out;
 }
 

@@ -1,11 +1,14 @@
 // Running a whole script: parse it, run it, and turn the way it ended into an exit code.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "engine/scenario/executor.h"
 #include "engine/scenario/script_error.h"
+#include "platform/log.h"
 
 namespace dt::scenario {
 
@@ -37,6 +40,13 @@ int guarded(std::ostream& out, Body&& body) {
   }
 }
 
+/// Whether a command looks back at the log, which then has to keep every line of the run.
+bool asksAboutTheLog(const std::vector<Command>& commands) {
+  return std::any_of(commands.begin(), commands.end(), [](const Command& c) {
+    return Executor::syntax().usage(c.form).starts_with("expect log ");
+  });
+}
+
 }  // namespace
 
 int runScript(std::string_view script, const RunOptions& options, std::ostream& out) {
@@ -44,10 +54,12 @@ int runScript(std::string_view script, const RunOptions& options, std::ostream& 
   if (script.starts_with("\xEF\xBB\xBF")) script.remove_prefix(3);
   std::vector<Command> commands;
   std::unique_ptr<Executor> executor;
-  int code = guarded(out, [&](int&) {
-    commands = Executor::syntax().parse(script);
-    executor = std::make_unique<Executor>(options, out);
-  });
+  int code = guarded(out, [&](int&) { commands = Executor::syntax().parse(script); });
+  if (code != kPassed) return code;
+  // Before the executor, which counts the script's lines from its creation.
+  std::optional<log::Capture> capture;
+  if (asksAboutTheLog(commands)) capture.emplace();
+  code = guarded(out, [&](int&) { executor = std::make_unique<Executor>(options, out); });
   if (code != kPassed) return code;
   // The failure is reported before the world closes, so that it comes before any last words
   // the scene's handlers log.
