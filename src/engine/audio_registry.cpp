@@ -51,6 +51,13 @@ float audioClipLength(const AudioClip& clip) {
 const std::vector<AudioPlayRecord>& audioPlayRecords() { return state().records; }
 void clearAudioPlayRecords() { state().records.clear(); }
 
-void recordAudioPlay(AudioPlayRecord record) { state().records.push_back(std::move(record)); }
+void recordAudioPlay(AudioPlayRecord record) {
+  // Dropped in one batch once twice the kept number are held: amortised constant time a play.
+  std::vector<AudioPlayRecord>& records = state().records;
+  if (records.size() >= 2 * kRecentAudioPlays) {
+    records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(kRecentAudioPlays));
+  }
+  records.push_back(std::move(record));
+}
 
 }  // namespace dt

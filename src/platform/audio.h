@@ -5,6 +5,7 @@
 // Sources keep time in unscaled seconds: sounds go on while the game is paused (the round-failed
 // sound plays at time scale 0). A clip's length comes from the mixer when one is attached, else
 // from a table or a default length (see engine/audio_output.h).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,7 +76,13 @@ struct AudioPlayRecord {
   bool muted = false;
 };
 
-/// Every play of every source in the process since the last clear, oldest first.
+/// Plays always kept in the record; older ones go in batches, so it holds up to twice this. The
+/// record is for looking back over a short stretch (a test), and a long round plays a sound at
+/// every footstep.
+inline constexpr std::size_t kRecentAudioPlays = 1000;
+
+/// The plays of every source in the process since the last clear, oldest first: every one of them
+/// over a short stretch, the most recent ones (at least kRecentAudioPlays) over a long one.
 const std::vector<AudioPlayRecord>& audioPlayRecords();
 void clearAudioPlayRecords();
 
