@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,10 +115,11 @@ class Stager {
       entity.setTag(e["tag"].get<std::string>());
     }
     if (e.contains("layer")) {
-      if (!e["layer"].is_number_integer() || e["layer"].get<int>() < 0 || e["layer"].get<int>() > 31) {
-        fail(path, "layer", "expected a layer from 0 to 31");
-      }
-      entity.setLayer(e["layer"].get<int>());
+      // Read wide: get<int>() would wrap 4294967301 round to 5 and let it pass.
+      const bool whole = e["layer"].is_number_integer();
+      const std::int64_t layer = whole ? e["layer"].get<std::int64_t>() : -1;
+      if (layer < 0 || layer > 31) fail(path, "layer", "expected a layer from 0 to 31");
+      entity.setLayer(static_cast<int>(layer));
     }
     if (e.contains("active")) {
       if (!e["active"].is_boolean()) fail(path, "active", "expected bool");
@@ -244,6 +246,13 @@ std::optional<StagedScene> stageScene(World& world, std::string_view text, const
     doc = json::parse(text.begin(), text.end());
   } catch (const json::parse_error& e) {
     error = label + ": " + describeParseError(text, e);
+    return std::nullopt;
+  } catch (const json::exception& e) {
+    // A number too large for a double (1e400) is out_of_range, not parse_error, and carries no
+    // position; left uncaught it would end the program instead of refusing the file.
+    std::string what = e.what();
+    if (auto pos = what.find("] "); pos != std::string::npos) what = what.substr(pos + 2);
+    error = label + ": malformed JSON: " + what;
     return std::nullopt;
   }
   Stager stager(world, label);
