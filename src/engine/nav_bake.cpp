@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace dt {
 
@@ -70,6 +71,18 @@ NavBakeResult bakeNavMesh(const NavGeometry& geometry, const NavBakeSettings& s)
   float bmin[3];
   float bmax[3];
   rcCalcBounds(verts, nverts, bmin, bmax);
+  // Measured in doubles before Recast turns the extent into int cell counts, which a far-flung
+  // or non-finite vertex would overflow.
+  const double spanX = static_cast<double>(bmax[0]) - bmin[0];
+  const double spanZ = static_cast<double>(bmax[2]) - bmin[2];
+  const double cells = (spanX / s.cellSize + 1) * (spanZ / s.cellSize + 1);
+  if (!std::isfinite(cells)) return failure("the level's extent overflows the voxel grid", ctx);
+  if (cells > static_cast<double>(kNavMaxGridCells)) {
+    return failure("the level spans " + std::to_string(std::llround(spanX)) + " × " +
+                       std::to_string(std::llround(spanZ)) +
+                       " m, more than one bake covers at this cell size",
+                   ctx);
+  }
   int width = 0;
   int height = 0;
   rcCalcGridSize(bmin, bmax, s.cellSize, &width, &height);

@@ -40,6 +40,11 @@ struct NavBakeSettings {
   float detailSampleMaxError = 1;
 };
 
+/// The largest voxel grid a bake sets up, in cells: 2048 × 2048, a level 512 m square at the
+/// default cell size. The grid's column table alone takes 8 bytes a cell, so one stray object
+/// far out in a scene would otherwise have the bake ask for gigabytes.
+inline constexpr std::int64_t kNavMaxGridCells = std::int64_t{2048} * 2048;
+
 /// Every polygon of a baked mesh carries this flag; queries include it.
 inline constexpr unsigned short kNavWalkableFlag = 1;
 

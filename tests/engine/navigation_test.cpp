@@ -283,6 +283,18 @@ TEST_F(NavigationTest, NoGeometryMeansNoMeshAndAgentsOffIt) {
   EXPECT_FALSE(nav.samplePosition({0, 0, 0}, 5).has_value());
 }
 
+TEST_F(NavigationTest, ALevelTooWideToBakeIsRefusedInsteadOfAskingForGigabytes) {
+  // One stray box 444 km out: the voxel grid would need about 7 GB.
+  NavGeometry far = openLevel();
+  far.addBox({12, 1.5f, -444440}, {1, 1.5f, 1});
+  NavigationSystem& nav = install(far);
+  EXPECT_FALSE(nav.hasNavMesh());
+  EXPECT_NE(nav.lastBake().error.find("spans"), std::string::npos) << nav.lastBake().error;
+  EXPECT_FALSE(spawnAgent({0, 0, 0}).isOnNavMesh());
+  // The same floor without it bakes as always.
+  EXPECT_TRUE(install(openLevel()).hasNavMesh());
+}
+
 // ---- queries ---------------------------------------------------------------------------------
 
 TEST_F(NavigationTest, FindPathGoesRoundTheWall) {
