@@ -26,14 +26,22 @@ Vec3 pointIn(const std::vector<std::string>& args, std::size_t first) {
           static_cast<float>(numberIn(args[first + 2]))};
 }
 
+/// A component seen through one of its roles. Named members rather than a pair taken apart with
+/// a structured binding: clang 14, which builds the fuzzers, cannot capture one in a lambda.
+template <class Role>
+struct RoleOn {
+  Component* component = nullptr;
+  Role* role = nullptr;
+};
+
 /// The first live component on `e` that plays `Role`, with the component it is.
 template <class Role>
-std::pair<Component*, Role*> roleOn(const Entity& e) {
+RoleOn<Role> roleOn(const Entity& e) {
   for (const auto& c : e.components()) {
     if (EngineAccess::destroyed(*c)) continue;
     if (auto* role = dynamic_cast<Role*>(c.get())) return {c.get(), role};
   }
-  return {nullptr, nullptr};
+  return {};
 }
 
 }  // namespace
@@ -111,10 +119,10 @@ void Executor::key(const Command& c) {
 
 void Executor::damage(const Command& c) {
   Entity& e = entity(c.args[0]);
-  auto [comp, target] = roleOn<Damageable>(e);
-  if (!target) throw ScriptError(e.path() + " has no component that takes damage");
+  RoleOn<Damageable> target = roleOn<Damageable>(e);
+  if (!target.role) throw ScriptError(e.path() + " has no component that takes damage");
   float amount = static_cast<float>(numberIn(c.args[1]));
-  implOf(*world_).call(*comp, "applyDamage", [&] { target->applyDamage(amount); });
+  implOf(*world_).call(*target.component, "applyDamage", [&] { target.role->applyDamage(amount); });
 }
 
 void Executor::spawn(const Command& c) {
@@ -127,12 +135,12 @@ void Executor::spawn(const Command& c) {
 void Executor::move(const Command& c) {
   Entity& e = entity(c.args[0]);
   Vec3 to = pointIn(c.args, 1);
-  auto [comp, mover] = roleOn<Relocatable>(e);
-  if (!mover) {
+  RoleOn<Relocatable> mover = roleOn<Relocatable>(e);
+  if (!mover.role) {
     e.transform().setPosition(to);
     return;
   }
-  implOf(*world_).call(*comp, "relocate", [&] { mover->relocate(to); });
+  implOf(*world_).call(*mover.component, "relocate", [&] { mover.role->relocate(to); });
 }
 
 void Executor::aimAtEntity(const Command& c) {
@@ -149,9 +157,9 @@ void Executor::aimAt(Vec3 point) {
   // The view that is in play: the first aimable component on an active entity.
   for (Entity* e : world_->entities()) {
     if (!e->activeInHierarchy()) continue;
-    auto [comp, view] = roleOn<Aimable>(*e);
-    if (!view) continue;
-    implOf(*world_).call(*comp, "aimAt", [&] { view->aimAt(point); });
+    RoleOn<Aimable> view = roleOn<Aimable>(*e);
+    if (!view.role) continue;
+    implOf(*world_).call(*view.component, "aimAt", [&] { view.role->aimAt(point); });
     return;
   }
   throw ScriptError("nothing to aim with");
