@@ -619,6 +619,136 @@ TEST_F(SettingsStoreDisk, EveryReturnedWriteSurvivesSigkill) {
   RecordProperty("reported_writes", totalReported);
 }
 
+// The n-th write of a child that keeps overwriting a few keys: each key takes an int, a float
+// and a string in turn, so a crash can also land on a change of type. Values are unique per n.
+constexpr int kOverwriteKeys = 4;
+
+std::string overwriteKey(std::int64_t n) { return "o" + std::to_string(n % kOverwriteKeys); }
+
+SettingsStore::Value overwriteValue(std::int64_t n) {
+  switch (n % 3) {
+    case 0: return SettingsStore::Value(std::in_place_index<0>, static_cast<int>(n));
+    case 1: return SettingsStore::Value(std::in_place_index<1>, static_cast<float>(n % 10000000));
+    default: return SettingsStore::Value(std::in_place_index<2>, "v" + std::to_string(n));
+  }
+}
+
+[[noreturn]] void childOverwrites(const std::string& folder, std::int64_t first, int reportFd) {
+  log::setEcho(false);
+  log::clear();
+  auto s = openSettingsStore(folder);
+  for (std::int64_t n = first;; ++n) {
+    const SettingsStore::Value v = overwriteValue(n);
+    const std::string key = overwriteKey(n);
+    if (const int* i = std::get_if<int>(&v)) {
+      s->setInt(key, *i);
+    } else if (const float* f = std::get_if<float>(&v)) {
+      s->setFloat(key, *f);
+    } else {
+      s->setString(key, std::get<std::string>(v));
+    }
+    std::int64_t done = n;
+    if (write(reportFd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(100);
+  }
+}
+
+// As above, with overwrites: the child rewrites a few keys in a loop, and is killed once it has
+// reported a random number of writes (up to a few thousand, so that the WAL passes its 1000-page
+// checkpoint mark and some kills land while pages are copied back into the database) plus a
+// random fraction of a write. After each kill every key must hold its last reported value, or
+// the one write in flight; keys of earlier rounds in the same folder must hold what they held.
+TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints) {
+  using Value = SettingsStore::Value;
+  const unsigned seed = 20240612;
+  std::mt19937 rng(seed);
+  constexpr int kRounds = 10;
+  constexpr int kMostWrites = 3000;
+  constexpr int kCheckpointMark = 1200;  // writes past the WAL's 1000-page auto-checkpoint
+  // Per folder, per key: the values a reopen may show (nullopt: the key may be absent).
+  std::map<std::string, std::map<std::string, std::vector<std::optional<Value>>>> allowed;
+  int roundsPastCheckpoint = 0;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
+    fs::path folder = dir_ / ("o" + std::to_string(round % 2));  // each folder is killed 5 times
+    auto& model = allowed[folder.string()];
+    const std::int64_t first = static_cast<std::int64_t>(round) * 1000000;
+    const int killAfter = std::uniform_int_distribution<int>(0, kMostWrites)(rng);
+    const int extraMicros = std::uniform_int_distribution<int>(0, 1500)(rng);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      childOverwrites(folder.string(), first, fds[1]);
+    }
+    close(fds[1]);
+    std::int64_t last = first - 1, v = 0;
+    auto readReport = [&] {
+      if (read(fds[0], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return false;
+      EXPECT_EQ(v, last + 1);
+      last = v;
+      return true;
+    };
+    bool alive = true;
+    for (int i = 0; i < killAfter && alive; ++i) alive = readReport();
+    ASSERT_TRUE(alive) << "the child stopped writing after " << last - first + 1 << " writes";
+    std::this_thread::sleep_for(std::chrono::microseconds(extraMicros));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+    while (readReport()) {
+    }
+    close(fds[0]);
+    if (last - first + 1 > kCheckpointMark) ++roundsPastCheckpoint;
+
+    // What this round may have left: each key's last reported value, and the write in flight.
+    for (int k = 0; k < kOverwriteKeys; ++k) {
+      for (std::int64_t n = last; n >= first && n > last - kOverwriteKeys; --n) {
+        if (n % kOverwriteKeys == k) model[overwriteKey(n)] = {overwriteValue(n)};
+      }
+    }
+    const std::int64_t inFlight = last + 1;
+    auto& flightKey = model[overwriteKey(inFlight)];
+    if (flightKey.empty()) flightKey.push_back(std::nullopt);
+    flightKey.push_back(overwriteValue(inFlight));
+
+    log::clear();
+    auto s = openSettingsStore(folder.string());
+    EXPECT_TRUE(log::lines().empty()) << log::lines().front().text;
+    std::map<std::string, Value> found;
+    for (const auto& e : s->entries()) found.emplace(e.key, e.value);
+    for (const auto& [key, value] : found) {
+      EXPECT_TRUE(model.contains(key)) << "a key nobody wrote: " << key;
+    }
+    for (auto& [key, options] : model) {
+      std::optional<Value> have;
+      if (auto it = found.find(key); it != found.end()) have = it->second;
+      bool ok = std::find(options.begin(), options.end(), have) != options.end();
+      ASSERT_TRUE(ok) << key << " lost a returned write (" << (have ? "has another value" : "absent")
+                      << "; last reported write " << last << ")";
+      options = {have};  // what survived is what the next rounds must keep
+    }
+    s.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / settings_db::kFileName).c_str(), &db), SQLITE_OK);
+    auto grab = [](void* out, int, char** values, char**) {
+      *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+      return 0;
+    };
+    std::string check;
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", grab, &check, nullptr), SQLITE_OK);
+    EXPECT_EQ(check, "ok");
+    sqlite3_close(db);
+  }
+  EXPECT_TRUE(asideFiles().empty());
+  // The draws put several kills past the first checkpoint; a change of seed must keep that so.
+  EXPECT_GE(roundsPastCheckpoint, 3);
+  RecordProperty("rounds_past_checkpoint", roundsPastCheckpoint);
+}
+
 // ---- The data folder ---------------------------------------------------------------------
 
 class SettingsStoreDataFolder : public ::testing::Test {
