@@ -10,6 +10,7 @@ DT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libbullet-dev librecast-dev
   libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 dt_missing_packages() {
@@ -37,10 +38,12 @@ dt_install_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
 }
 
-# dt_build DIR [cmake options...]: configures (once) and builds into DIR.
+# dt_build DIR [cmake options...]: configures (once) and builds into DIR; everything, or only
+# the targets named in $DT_BUILD_TARGETS.
 dt_build() {
   local dir=$1
   shift
-  cmake -S "$DT_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$(nproc)"
+  cmake -S "$DT_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null &&
+    # shellcheck disable=SC2086
+    cmake --build "$dir" -j "$(nproc)" ${DT_BUILD_TARGETS:+--target $DT_BUILD_TARGETS}
 }
