@@ -43,8 +43,8 @@ bool insideZombieClone(const Entity& e) {
 }
 
 // A pickup that a dead zombie's body let go of. It stays in the round until the player walks over
-// it needing its ammunition, which a player who never fires never does: these are alive by the
-// game's rules, and counted apart.
+// it needing its ammunition, which may be never: it is alive by the game's rules, and counted
+// apart.
 bool isReleasedDrop(const Entity& e) {
   return e.parent() == nullptr && e.name() == "dropEntity" && e.activeInHierarchy();
 }
