@@ -145,6 +145,8 @@ void PhysicsSystem::place(ColliderProxy& p, ColliderRole role, BodyProxy* body) 
   p.object->setCollisionFlags(flagsFor(role));
   if (role != ColliderRole::Static) p.object->setActivationState(DISABLE_DEACTIVATION);
   p.pose = shapePoseOf(*p.collider);
+  p.poseVersion = p.collider->transform().chainVersion();
+  p.poseCenter = p.collider->center;
   p.object->setWorldTransform(p.pose);
   p.object->setInterpolationWorldTransform(p.pose);
   addOwnObject(p);

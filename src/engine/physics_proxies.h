@@ -59,6 +59,9 @@ struct ColliderProxy {
   std::unique_ptr<btCollisionShape> shape;
   std::unique_ptr<btCollisionObject> object;      // its own object, for every role but Part
   btTransform pose = btTransform::getIdentity();  // world pose last given to Bullet
+  // What that pose was worked out from: while both hold, the pose is still right.
+  std::uint64_t poseVersion = 0;  // Transform::chainVersion()
+  Vec3 poseCenter;
   bool shapeFailed = false;                       // the fields give no shape; logged once
   // Movers only: what the last move touched, and everything touched since the last step.
   std::vector<MoverTouch> lastMoveTouches;

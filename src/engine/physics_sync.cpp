@@ -54,6 +54,11 @@ void PhysicsSystem::syncPoses(bool forStep) {
 }
 
 void PhysicsSystem::syncOwnObject(ColliderProxy& p) {
+  // Most colliders of a frame have not moved; telling so is cheaper than working out the pose.
+  const std::uint64_t version = p.collider->transform().chainVersion();
+  if (version == p.poseVersion && p.collider->center == p.poseCenter) return;
+  p.poseVersion = version;
+  p.poseCenter = p.collider->center;
   btTransform pose = shapePoseOf(*p.collider);
   if (samePose(pose, p.pose)) return;
   p.pose = pose;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/engine_access.h"
+#include "engine/physics_broadphase.h"
 #include "engine/physics_install.h"
 #include "engine/world_impl.h"
 #include "platform/camera.h"
@@ -68,7 +69,9 @@ Physics& physics(World& world) { return physicsSystem(world); }
 PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>(smallPools());
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  // Fixed colliders (walking capsules among them) and triggers never pair with their own kind.
+  broadphase_ = std::make_unique<SplitBroadphase>(btBroadphaseProxy::StaticFilter |
+                                                  btBroadphaseProxy::SensorTrigger);
   filter_ = std::make_unique<PairFilter>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

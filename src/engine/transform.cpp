@@ -1,5 +1,7 @@
 #include "platform/transform.h"
 
+#include <algorithm>
+
 #include "platform/entity.h"
 
 namespace dt {
@@ -19,7 +21,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 position) {
   const Transform* p = parentOf(*this);
   localPosition_ = p ? p->inverseTransformPoint(position) : position;
-  ++changeCount_;
+  touch();
 }
 
 Quat Transform::rotation() const {
@@ -30,7 +32,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat rotation) {
   const Transform* p = parentOf(*this);
   localRotation_ = normalized(p ? inverse(p->rotation()) * rotation : rotation);
-  ++changeCount_;
+  touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -51,7 +53,13 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::rotateSelf(Vec3 degrees) {
   localRotation_ = normalized(localRotation_ * fromEuler(degrees));
-  ++changeCount_;
+  touch();
+}
+
+std::uint64_t Transform::chainVersion() const {
+  std::uint64_t newest = version_;
+  for (const Transform* p = parentOf(*this); p; p = parentOf(*p)) newest = std::max(newest, p->version_);
+  return newest;
 }
 
 void Transform::rotateWorld(Vec3 degrees) { setRotation(fromEuler(degrees) * rotation()); }

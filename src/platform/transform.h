@@ -28,13 +28,13 @@ class Transform {
 
   // Parent space.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; ++changeCount_; }
+  void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = normalized(q); ++changeCount_; }
+  void setLocalRotation(Quat q) { localRotation_ = normalized(q); touch(); }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); ++changeCount_; }
+  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); touch(); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; ++changeCount_; }
+  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
 
   // Local axes in world space.
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -56,13 +56,19 @@ class Transform {
   /// Grows whenever any transform of the program is set, so that systems mirroring poses
   /// (physics) can tell cheaply that nothing has moved since they last looked.
   static std::uint64_t changeCount() { return changeCount_; }
+  /// The change count when this transform or one of its parents was last set: a world pose
+  /// read after it is the same as long as this stays the same.
+  std::uint64_t chainVersion() const;
 
  private:
   Entity* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
+  std::uint64_t version_ = 0;  // the change count of this transform's last set
   static inline std::uint64_t changeCount_ = 0;
+
+  void touch() { version_ = ++changeCount_; }
 };
 
 }  // namespace dt

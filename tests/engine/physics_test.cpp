@@ -277,6 +277,23 @@ TEST(PhysicsWorld, MovingAStaticCollidersEntityMovesTheCollider) {
   EXPECT_NEAR(p.raycast({3, 0, 0}, kForward)->distance, 7.5f, kTol);
 }
 
+TEST(PhysicsWorld, AParentMovedAfterAQueryIsSeenByTheNextAndACentreByTheNextStep) {
+  World w;
+  Entity& parent = w.createEntity("parent");
+  Entity& box = addBox(w, "box", {0, 0, 5}, {1, 1, 1});
+  box.setParent(&parent);
+  Physics& p = physics(w);
+  ASSERT_NEAR(p.raycast({0, 0, 0}, kForward)->distance, 4.5f, kTol);
+
+  parent.transform().setLocalRotation(angleAxis(90, {0, 1, 0}));  // box now at x = 5
+  EXPECT_FALSE(p.raycast({0, 0, 0}, kForward));
+  EXPECT_NEAR(p.raycast({0, 0, 0}, {1, 0, 0})->distance, 4.5f, kTol);
+
+  box.get<BoxCollider>()->center = {0, 0, 2};  // a field, not a transform
+  w.frame(0.02f);
+  EXPECT_NEAR(p.raycast({0, 0, 0}, {1, 0, 0})->distance, 6.5f, kTol);
+}
+
 TEST(PhysicsWorld, ADestroyedEntityIsNoLongerHitInTheSameFrame) {
   World w;
   Entity& near = addBox(w, "near", {0, 0, 5}, {1, 1, 1});

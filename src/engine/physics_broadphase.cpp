@@ -1,0 +1,163 @@
+#include "engine/physics_broadphase.h"
+
+namespace dt {
+
+namespace {
+
+// Leaves are kept this much larger than their proxies, metres, so that a walking capsule is put
+// back into its tree every few steps rather than every step.
+constexpr btScalar kLeafMargin = 0.1f;
+
+bool overlaps(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+  return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+btDbvtVolume leafVolume(const btVector3& aabbMin, const btVector3& aabbMax) {
+  btDbvtVolume v = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  v.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+  return v;
+}
+
+// Leaves that touch become pairs when the proxies themselves overlap; the pair cache applies the
+// filter and keeps each pair once.
+class PairFinder final : public btDbvt::ICollide {
+ public:
+  explicit PairFinder(btOverlappingPairCache& pairs) : pairs_(pairs) {}
+  void Process(const btDbvtNode* a, const btDbvtNode* b) override {
+    auto* pa = static_cast<btBroadphaseProxy*>(a->data);
+    auto* pb = static_cast<btBroadphaseProxy*>(b->data);
+    if (overlaps(*pa, *pb)) pairs_.addOverlappingPair(pa, pb);
+  }
+
+ private:
+  btOverlappingPairCache& pairs_;
+};
+
+class StalePairs final : public btOverlapCallback {
+ public:
+  bool processOverlap(btBroadphasePair& pair) override {
+    return !overlaps(*pair.m_pProxy0, *pair.m_pProxy1);
+  }
+};
+
+template <typename Callback>
+class LeafVisitor final : public btDbvt::ICollide {
+ public:
+  explicit LeafVisitor(Callback& callback) : callback_(callback) {}
+  void Process(const btDbvtNode* leaf) override {
+    callback_.process(static_cast<btBroadphaseProxy*>(leaf->data));
+  }
+
+ private:
+  Callback& callback_;
+};
+
+}  // namespace
+
+struct SplitBroadphase::Proxy final : btBroadphaseProxy {
+  Proxy(const btVector3& aabbMin, const btVector3& aabbMax, void* user, int group, int mask)
+      : btBroadphaseProxy(aabbMin, aabbMax, user, group, mask) {}
+  btDbvtNode* leaf = nullptr;
+  Tree tree = kActive;
+};
+
+SplitBroadphase::SplitBroadphase(int passiveGroups)
+    : pairs_(std::make_unique<btHashedOverlappingPairCache>()), passiveGroups_(passiveGroups) {}
+
+SplitBroadphase::~SplitBroadphase() {
+  // The collision world removes its objects first; whatever is left is freed with the trees.
+  for (btDbvt& tree : trees_) {
+    btAlignedObjectArray<const btDbvtNode*> leaves;
+    if (tree.m_root) btDbvt::extractLeaves(tree.m_root, leaves);
+    for (int i = 0; i < leaves.size(); ++i) delete static_cast<Proxy*>(leaves[i]->data);
+  }
+}
+
+btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int, void* userPtr, int group, int mask,
+                                                btDispatcher*) {
+  auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, group, mask);
+  proxy->m_uniqueId = ++nextId_;
+  const bool passive = (group & ~passiveGroups_) == 0 && (mask & passiveGroups_) == 0;
+  proxy->tree = passive ? kPassive : kActive;
+  proxy->leaf = trees_[proxy->tree].insert(leafVolume(aabbMin, aabbMax), proxy);
+  return proxy;
+}
+
+void SplitBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
+  auto* proxy = static_cast<Proxy*>(base);
+  pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
+  trees_[proxy->tree].remove(proxy->leaf);
+  delete proxy;
+}
+
+void SplitBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin,
+                              const btVector3& aabbMax, btDispatcher*) {
+  auto* proxy = static_cast<Proxy*>(base);
+  proxy->m_aabbMin = aabbMin;
+  proxy->m_aabbMax = aabbMax;
+  btDbvtVolume tight = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  trees_[proxy->tree].update(proxy->leaf, tight, kLeafMargin);
+}
+
+void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
+                              btVector3& aabbMax) const {
+  aabbMin = proxy->m_aabbMin;
+  aabbMax = proxy->m_aabbMax;
+}
+
+void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                              btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
+  LeafVisitor<btBroadphaseRayCallback> visit(callback);
+  for (btDbvt& tree : trees_) {
+    tree.rayTestInternal(tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse,
+                         callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
+                         visit);
+  }
+}
+
+void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                               btBroadphaseAabbCallback& callback) {
+  LeafVisitor<btBroadphaseAabbCallback> visit(callback);
+  const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+  for (btDbvt& tree : trees_) tree.collideTV(tree.m_root, volume, visit);
+}
+
+void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // Moving leaves are reinserted where they fit at the time; a few rotations a step keep the
+  // trees shallow for rays.
+  trees_[kActive].optimizeIncremental(1);
+  trees_[kPassive].optimizeIncremental(1 + trees_[kPassive].m_leaves / 100);
+  StalePairs stale;
+  pairs_->processAllOverlappingPairs(&stale, dispatcher);
+  PairFinder finder(*pairs_);
+  btDbvt& active = trees_[kActive];
+  active.collideTTpersistentStack(active.m_root, active.m_root, finder);
+  active.collideTTpersistentStack(active.m_root, trees_[kPassive].m_root, finder);
+}
+
+btOverlappingPairCache* SplitBroadphase::getOverlappingPairCache() { return pairs_.get(); }
+
+const btOverlappingPairCache* SplitBroadphase::getOverlappingPairCache() const {
+  return pairs_.get();
+}
+
+void SplitBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+  btDbvtVolume bounds;
+  bool any = false;
+  for (const btDbvt& tree : trees_) {
+    if (!tree.m_root) continue;
+    if (any) {
+      Merge(bounds, tree.m_root->volume, bounds);
+    } else {
+      bounds = tree.m_root->volume;
+      any = true;
+    }
+  }
+  if (!any) bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+  aabbMin = bounds.Mins();
+  aabbMax = bounds.Maxs();
+}
+
+}  // namespace dt
