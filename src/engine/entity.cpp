@@ -28,6 +28,7 @@ void Entity::setLayer(int layer) {
     log::warning(name_ + ": layer " + std::to_string(layer) + " refused: layers are 0 to 31");
     return;
   }
+  if (layer != layer_) ++layerChanges_;
   layer_ = layer;
 }
 

@@ -149,6 +149,7 @@ void PhysicsSystem::place(ColliderProxy& p, ColliderRole role, BodyProxy* body) 
   p.poseCenter = p.collider->center;
   p.object->setWorldTransform(p.pose);
   p.object->setInterpolationWorldTransform(p.pose);
+  p.object->setUserIndex2(p.collider->entity().layer());
   addOwnObject(p);
 }
 

@@ -31,6 +31,17 @@ bool passes(const ColliderProxy* p, const Filter& f) {
   return !(f.mover && f.mover->system->ignoring(*f.mover, *p));
 }
 
+// Before the costly shape test, a lone collider the filter refuses is passed over: sight rays and
+// camera sweeps cross crowds of characters on layers they do not see. The layer is read from the
+// Bullet object, which is already at hand, rather than from the entity. A body's parts may sit
+// on different layers, so those are judged hit by hit.
+bool worthTesting(const btBroadphaseProxy* proxy, const Filter& f) {
+  const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  if (!object || object->getUserIndex() != kColliderObject) return true;
+  return f.mask.contains(object->getUserIndex2()) &&
+         passes(static_cast<const ColliderProxy*>(object->getUserPointer()), f);
+}
+
 int childOf(const btCollisionWorld::LocalShapeInfo* info) {
   return info ? info->m_triangleIndex : -1;
 }
@@ -51,14 +62,7 @@ class RayHits final : public btCollisionWorld::RayResultCallback {
  public:
   RayHits(const Filter& f, bool all) : filter_(f), all_(all) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    // A lone collider that the filter refuses is passed over before the costly shape test: sight
-    // rays cross crowds of bodies on layers they do not see. A body's parts may sit on different
-    // layers, so those are judged hit by hit.
-    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object && object->getUserIndex() == kColliderObject) {
-      return passes(static_cast<const ColliderProxy*>(object->getUserPointer()), filter_);
-    }
-    return true;
+    return worthTesting(proxy, filter_);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorld) override {
     ColliderProxy* p = PhysicsSystem::colliderAt(r.m_collisionObject, childOf(r.m_localShapeInfo));
@@ -92,7 +96,9 @@ class RayHits final : public btCollisionWorld::RayResultCallback {
 class SweepHits final : public btCollisionWorld::ConvexResultCallback {
  public:
   SweepHits(const Filter& f, Vec3 motion) : filter_(f), motion_(motion) {}
-  bool needsCollision(btBroadphaseProxy*) const override { return true; }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return worthTesting(proxy, filter_);
+  }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
     ColliderProxy* p =
         PhysicsSystem::colliderAt(r.m_hitCollisionObject, childOf(r.m_localShapeInfo));

@@ -19,6 +19,7 @@ btVector3 radians(Vec3 degrees) { return toBt(degrees * kDegToRad); }
 void PhysicsSystem::fixedStep(World&, float seconds) {
   stepSeconds_ = seconds;
   placeAll(true);
+  syncLayers();
   syncPoses(true);
   for (auto& [serial, b] : bodies_) {
     if (b->inWorld) b->approachVelocity = toDt(b->rigid->getLinearVelocity());
@@ -39,9 +40,18 @@ void PhysicsSystem::fixedStep(World&, float seconds) {
 
 void PhysicsSystem::prepareForQuery() {
   if (membershipChanged_) placeAll(false);
+  syncLayers();
   if (Transform::changeCount() == syncedChanges_) return;
   syncPoses(false);
   syncedChanges_ = Transform::changeCount();
+}
+
+void PhysicsSystem::syncLayers() {
+  if (Entity::layerChanges() == syncedLayers_) return;
+  syncedLayers_ = Entity::layerChanges();
+  for (auto& [serial, p] : colliders_) {
+    if (p->object) p->object->setUserIndex2(p->collider->entity().layer());
+  }
 }
 
 void PhysicsSystem::syncPoses(bool forStep) {

@@ -127,6 +127,8 @@ class PhysicsSystem final : public WorldSystem, public Physics {
 
   // physics_sync.cpp: poses.
   void syncPoses(bool forStep);
+  /// Copies entity layers to the Bullet objects (user index 2) when any layer has changed.
+  void syncLayers();
   void syncOwnObject(ColliderProxy& p);
   void syncBody(BodyProxy& b, bool forStep);
   void applyGameVelocity(BodyProxy& b);
@@ -159,6 +161,7 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   std::uint64_t nextSerial_ = 1;
   bool membershipChanged_ = false;
   std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changeCount() at the last sync
+  std::uint64_t syncedLayers_ = ~std::uint64_t{0};   // Entity::layerChanges() at the last sync
   float stepSeconds_ = 0;
 
   std::set<std::pair<const Collider*, const Collider*>> ignored_;

@@ -34,6 +34,9 @@ class Entity {
   /// Physics and sight layer. [Limit: 0 to 31]
   int layer() const { return layer_; }
   void setLayer(int layer);
+  /// Grows whenever any entity's layer changes, so that systems keeping copies of layers
+  /// (physics) can tell cheaply that none has.
+  static std::uint64_t layerChanges() { return layerChanges_; }
 
   /// The entity's own flag.
   bool activeSelf() const { return activeSelf_; }
@@ -80,6 +83,7 @@ class Entity {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the world has placed the entity
   bool destroyed_ = false;
