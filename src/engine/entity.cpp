@@ -67,6 +67,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++hierarchyChanges_;
   if (keepWorldPose) {
     transform_.setPosition(position);
     transform_.setRotation(rotation);

@@ -81,6 +81,15 @@ ColliderRole PhysicsSystem::roleFor(const ColliderProxy& p, BodyProxy*& body) co
   return ColliderRole::Part;
 }
 
+bool PhysicsSystem::keepsRole(const ColliderProxy& p) const {
+  // A role hangs on the tree, the bodies in it and the trigger flag. With the first two as they
+  // were at the last placing, only the flag can have changed it.
+  if (membershipChanged_ || Entity::hierarchyChanges() != placedHierarchy_) return false;
+  if (p.role == ColliderRole::Out) return false;
+  const bool triggerRole = p.role == ColliderRole::Trigger || p.role == ColliderRole::Sensor;
+  return p.role == ColliderRole::Mover || triggerRole == p.collider->isTrigger;
+}
+
 void PhysicsSystem::placeAll(bool forStep) {
   for (auto& [serial, b] : bodies_) {
     if (forStep && bodySettingsChanged(*b)) b->rebuild = true;
@@ -94,8 +103,8 @@ void PhysicsSystem::placeAll(bool forStep) {
       }
       continue;
     }
-    BodyProxy* body = nullptr;
-    ColliderRole role = roleFor(*p, body);
+    BodyProxy* body = p->body;
+    ColliderRole role = keepsRole(*p) ? p->role : roleFor(*p, body);
     bool reshape = forStep && p->shape && !(shapeKeyOf(*p->collider) == p->key);
     if (role == p->role && body == p->body && !reshape) continue;
     if (p->role != ColliderRole::Out) unplace(*p);
@@ -106,6 +115,7 @@ void PhysicsSystem::placeAll(bool forStep) {
     if (b->rebuild || !b->inWorld) rebuildBody(*b);
   }
   membershipChanged_ = false;
+  placedHierarchy_ = Entity::hierarchyChanges();
 }
 
 bool PhysicsSystem::ensureShape(ColliderProxy& p) {
@@ -230,6 +240,8 @@ void PhysicsSystem::addBodyToWorld(BodyProxy& b) {
   rigid.setGravity(b.gravity ? btVector3(0, -kGravity, 0) : btVector3(0, 0, 0));
   rigid.setDamping(dampingOf(b.body->drag), dampingOf(b.body->angularDrag));
   rigid.forceActivationState(b.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  // A body long at rest would go back to sleep after one step, hanging where its parts were.
+  rigid.setDeactivationTime(0);
   rigid.updateInertiaTensor();
   int group = b.kinematic ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::DefaultFilter;
   int mask = b.kinematic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::AllFilter;

@@ -114,6 +114,8 @@ class PhysicsSystem final : public WorldSystem, public Physics {
 
   // physics_placement.cpp: where each collider goes.
   void placeAll(bool checkShapes);
+  /// Whether a placed collider's role is known to be what it was at the last placing.
+  bool keepsRole(const ColliderProxy& p) const;
   ColliderRole roleFor(const ColliderProxy& p, BodyProxy*& body) const;
   BodyProxy* bodyAbove(const Entity& e) const;
   bool ensureShape(ColliderProxy& p);
@@ -162,6 +164,7 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   bool membershipChanged_ = false;
   std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changeCount() at the last sync
   std::uint64_t syncedLayers_ = ~std::uint64_t{0};   // Entity::layerChanges() at the last sync
+  std::uint64_t placedHierarchy_ = ~std::uint64_t{0};  // Entity::hierarchyChanges(), last placing
   float stepSeconds_ = 0;
 
   std::set<std::pair<const Collider*, const Collider*>> ignored_;

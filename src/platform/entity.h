@@ -37,6 +37,9 @@ class Entity {
   /// Grows whenever any entity's layer changes, so that systems keeping copies of layers
   /// (physics) can tell cheaply that none has.
   static std::uint64_t layerChanges() { return layerChanges_; }
+  /// Grows whenever any entity changes parent: what hangs on the shape of the tree (which body
+  /// a collider belongs to) needs looking at again only then.
+  static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
   /// The entity's own flag.
   bool activeSelf() const { return activeSelf_; }
@@ -84,6 +87,7 @@ class Entity {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   static inline std::uint64_t layerChanges_ = 0;
+  static inline std::uint64_t hierarchyChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the world has placed the entity
   bool destroyed_ = false;

@@ -404,6 +404,30 @@ TEST(PhysicsBodies, ChildCollidersArePartsOfTheBodyAbove) {
   EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.03f);
 }
 
+TEST(PhysicsBodies, ACollidersRoleFollowsReparentingAndItsTriggerFlag) {
+  World w;
+  addFloor(w);
+  Entity& crate = w.createEntity("crate");
+  crate.transform().setPosition({0, 4, 0});
+  crate.add<RigidBody>()->useGravity = false;
+  Entity& box = addBox(w, "box", {0, 3, 0}, {1, 1, 1});
+  runSteps(w, 5);  // placed as fixed geometry
+
+  box.setParent(&crate);  // now a part: the body falls with it
+  crate.get<RigidBody>()->useGravity = true;
+  runSteps(w, 150);
+  EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+
+  box.setParent(nullptr);  // fixed again, where it was left; the body falls past it
+  runSteps(w, 60);
+  EXPECT_LT(crate.transform().position().y, 0.0f);
+  EXPECT_EQ(physics(w).raycast({0, 5, 0}, {0, -1, 0})->entity, &box);
+
+  box.get<BoxCollider>()->isTrigger = true;
+  runSteps(w, 1);
+  EXPECT_NE(physics(w).raycast({0, 5, 0}, {0, -1, 0})->entity, &box);
+}
+
 TEST(PhysicsBodies, IgnoringAPairLetsABodyFallThroughAndQueriesStillSeeIt) {
   World w;
   Entity& floor = addFloor(w);
