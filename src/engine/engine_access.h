@@ -32,6 +32,10 @@ struct EngineAccess {
   static bool& destroyed(Component& c) { return c.destroyed_; }
   static std::uint64_t& order(Component& c) { return c.order_; }
   static bool& enabledFlag(Component& c) { return c.enabled_; }
+  static std::uint8_t idleHandlers(const Component& c) { return c.idleHandlers_; }
+  static constexpr std::uint8_t kIdleFrame = Component::kIdleFrame;
+  static constexpr std::uint8_t kIdleLateFrame = Component::kIdleLateFrame;
+  static constexpr std::uint8_t kIdlePhysicsStep = Component::kIdlePhysicsStep;
 };
 
 }  // namespace dt

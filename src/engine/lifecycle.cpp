@@ -22,6 +22,7 @@ Entity& World::Impl::newEntity(std::string name, Entity* parent) {
 void World::Impl::registerComponent(Component& c) {
   A::order(c) = nextOrder++;
   components.push_back(&c);
+  for (auto& list : handlerLists) list.push_back(&c);
 }
 
 void World::Impl::registerTree(Entity& root) {
@@ -154,6 +155,7 @@ void World::Impl::destroyMarked() {
 
 void World::Impl::freeDestroyed() {
   std::erase_if(components, [](Component* c) { return A::destroyed(*c); });
+  for (auto& list : handlerLists) std::erase_if(list, [](Component* c) { return A::destroyed(*c); });
   std::erase_if(startQueue, [](Component* c) { return A::destroyed(*c); });
   for (const auto& e : entities) {
     if (e->isDestroyed()) byId.erase(e->id());

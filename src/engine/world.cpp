@@ -107,8 +107,8 @@ void World::Impl::coveredFrame() {
   input.sample();
   for (auto& s : systems) s->afterInput(world);
   runFirstFrames(true);
-  runFrameHandlers(&Component::onFrame, "onFrame", true);
-  runFrameHandlers(&Component::onLateFrame, "onLateFrame", true);
+  runFrameHandlers(FrameHandler::Frame, true);
+  runFrameHandlers(FrameHandler::LateFrame, true);
 }
 
 void World::Impl::fullFrame() {
@@ -127,7 +127,7 @@ void World::Impl::fullFrame() {
   w.runFirstFrames();
 
   // 4. Per-frame handlers.
-  w.runFrameHandlers(&Component::onFrame, "onFrame");
+  w.runFrameHandlers(FrameHandler::Frame);
 
   // 5. Routines.
   w.routines.resumeDue(w.clock.gameTime, w.clock.frameCount);
@@ -139,7 +139,7 @@ void World::Impl::fullFrame() {
   });
 
   // 7. Late per-frame handlers.
-  w.runFrameHandlers(&Component::onLateFrame, "onLateFrame");
+  w.runFrameHandlers(FrameHandler::LateFrame);
   for (auto& s : w.systems) s->afterLateFrame(self);
 }
 
@@ -165,7 +165,7 @@ void World::Impl::runFixedSteps() {
   clock.deltaTime = clock.fixedDeltaTime;
   while (accumulator >= clock.fixedDeltaTime && clock.fixedDeltaTime > 0) {
     accumulator -= clock.fixedDeltaTime;
-    runFrameHandlers(&Component::onPhysicsStep, "onPhysicsStep");
+    runFrameHandlers(FrameHandler::PhysicsStep);
     for (auto& s : systems) s->fixedStep(world, clock.fixedDeltaTime);
   }
   clock.deltaTime = frameDelta;
@@ -194,16 +194,41 @@ void World::Impl::runFirstFrames(bool coveredOnly) {
   }
 }
 
-void World::Impl::runFrameHandlers(void (Component::*handler)(), const char* name,
-                                   bool coveredOnly) {
-  const std::size_t count = components.size();  // components added meanwhile start next frame
+namespace {
+
+struct FrameHandlerInfo {
+  void (Component::*handler)();
+  const char* name;
+  std::uint8_t idleBit;
+};
+
+// In World::Impl::FrameHandler order.
+constexpr FrameHandlerInfo kFrameHandlers[] = {
+    {&Component::onFrame, "onFrame", EngineAccess::kIdleFrame},
+    {&Component::onLateFrame, "onLateFrame", EngineAccess::kIdleLateFrame},
+    {&Component::onPhysicsStep, "onPhysicsStep", EngineAccess::kIdlePhysicsStep},
+};
+
+}  // namespace
+
+void World::Impl::runFrameHandlers(FrameHandler which, bool coveredOnly) {
+  const auto index = static_cast<std::size_t>(which);
+  const FrameHandlerInfo& info = kFrameHandlers[index];
+  std::vector<Component*>& list = handlerLists[index];
+  const std::size_t count = list.size();  // components added meanwhile start next frame
+  bool idleFound = false;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* c = components[i];
+    Component* c = list[i];
     if (!EngineAccess::started(*c) || !EngineAccess::active(*c) || EngineAccess::destroyed(*c)) {
       continue;
     }
     if (coveredOnly && !dynamic_cast<RunsWhileCovered*>(c)) continue;
-    call(*c, name, [c, handler] { (c->*handler)(); });
+    call(*c, info.name, [c, &info] { (c->*info.handler)(); });
+    idleFound |= (EngineAccess::idleHandlers(*c) & info.idleBit) != 0;
+  }
+  // Dropped after the pass, not during it: the handlers may have added components at the end.
+  if (idleFound) {
+    std::erase_if(list, [&](Component* c) { return EngineAccess::idleHandlers(*c) & info.idleBit; });
   }
 }
 

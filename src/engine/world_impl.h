@@ -43,6 +43,9 @@ struct World::Impl {
   std::vector<std::unique_ptr<Entity>> entities;  // creation order, destroyed ones until freed
   std::unordered_map<std::uint64_t, Entity*> byId;
   std::vector<Component*> components;             // creation order: the scene order of calls
+  /// For each frame handler (FrameHandler order), the components not yet found without one,
+  /// in creation order.
+  std::array<std::vector<Component*>, 3> handlerLists;
   std::vector<Component*> startQueue;
   RoutineRunner routines;
   DelayedCalls delayed;
@@ -84,7 +87,8 @@ struct World::Impl {
   void fullFrame();
   void runFixedSteps();
   void runFirstFrames(bool coveredOnly = false);
-  void runFrameHandlers(void (Component::*handler)(), const char* name, bool coveredOnly = false);
+  enum class FrameHandler { Frame, LateFrame, PhysicsStep };
+  void runFrameHandlers(FrameHandler which, bool coveredOnly = false);
   void coveredFrame();
 
   // ---- scenes --------------------------------------------------------------------------------

@@ -51,9 +51,11 @@ class Component {
   virtual void onCreated() {}
   virtual void onActivated() {}
   virtual void onFirstFrame() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
-  virtual void onPhysicsStep() {}
+  // Left as they are, these three tell the world so, and it stops calling them on this
+  // component: most components of a crowd have no per-frame work.
+  virtual void onFrame() { idleHandlers_ |= kIdleFrame; }
+  virtual void onLateFrame() { idleHandlers_ |= kIdleLateFrame; }
+  virtual void onPhysicsStep() { idleHandlers_ |= kIdlePhysicsStep; }
   virtual void onTriggerEnter(Entity& /*other*/) {}
   virtual void onTriggerStay(Entity& /*other*/) {}
   virtual void onTriggerExit(Entity& /*other*/) {}
@@ -74,6 +76,8 @@ class Component {
   bool started_ = false;     // onFirstFrame has run
   bool startQueued_ = false;
   bool destroyed_ = false;
+  static constexpr std::uint8_t kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4;
+  std::uint8_t idleHandlers_ = 0;  // the frame handlers found left as they are
 };
 
 }  // namespace dt
