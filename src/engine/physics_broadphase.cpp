@@ -18,6 +18,12 @@ btDbvtVolume leafVolume(const btVector3& aabbMin, const btVector3& aabbMax) {
   return v;
 }
 
+int layerOf(const void* clientObject) {
+  const int layer =
+      clientObject ? static_cast<const btCollisionObject*>(clientObject)->getUserIndex2() : 0;
+  return layer >= 0 && layer < SplitBroadphase::kLayers ? layer : 0;
+}
+
 // Leaves that touch become pairs when the proxies themselves overlap; the pair cache applies the
 // filter and keeps each pair once.
 class PairFinder final : public btDbvt::ICollide {
@@ -58,7 +64,8 @@ struct SplitBroadphase::Proxy final : btBroadphaseProxy {
   Proxy(const btVector3& aabbMin, const btVector3& aabbMax, void* user, int group, int mask)
       : btBroadphaseProxy(aabbMin, aabbMax, user, group, mask) {}
   btDbvtNode* leaf = nullptr;
-  Tree tree = kActive;
+  bool passive = false;
+  int layer = 0;
 };
 
 SplitBroadphase::SplitBroadphase(int passiveGroups)
@@ -66,11 +73,32 @@ SplitBroadphase::SplitBroadphase(int passiveGroups)
 
 SplitBroadphase::~SplitBroadphase() {
   // The collision world removes its objects first; whatever is left is freed with the trees.
-  for (btDbvt& tree : trees_) {
+  auto freeLeaves = [](btDbvt& tree) {
     btAlignedObjectArray<const btDbvtNode*> leaves;
     if (tree.m_root) btDbvt::extractLeaves(tree.m_root, leaves);
     for (int i = 0; i < leaves.size(); ++i) delete static_cast<Proxy*>(leaves[i]->data);
+  };
+  freeLeaves(active_);
+  for (btDbvt& tree : passive_) freeLeaves(tree);
+}
+
+btDbvt& SplitBroadphase::treeOf(const Proxy& p) {
+  return p.passive ? passive_[static_cast<std::size_t>(p.layer)] : active_;
+}
+
+template <typename Visit>
+void SplitBroadphase::forEachQueriedTree(Visit&& visit) {
+  visit(active_);
+  for (int layer = 0; layer < kLayers; ++layer) {
+    btDbvt& tree = passive_[static_cast<std::size_t>(layer)];
+    if (tree.m_root && (queryLayers_ & (1u << layer))) visit(tree);
   }
+}
+
+int SplitBroadphase::passiveCount() const {
+  int n = 0;
+  for (const btDbvt& tree : passive_) n += tree.m_leaves;
+  return n;
 }
 
 btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
@@ -78,16 +106,16 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
                                                 btDispatcher*) {
   auto* proxy = new Proxy(aabbMin, aabbMax, userPtr, group, mask);
   proxy->m_uniqueId = ++nextId_;
-  const bool passive = (group & ~passiveGroups_) == 0 && (mask & passiveGroups_) == 0;
-  proxy->tree = passive ? kPassive : kActive;
-  proxy->leaf = trees_[proxy->tree].insert(leafVolume(aabbMin, aabbMax), proxy);
+  proxy->passive = (group & ~passiveGroups_) == 0 && (mask & passiveGroups_) == 0;
+  proxy->layer = layerOf(userPtr);
+  proxy->leaf = treeOf(*proxy).insert(leafVolume(aabbMin, aabbMax), proxy);
   return proxy;
 }
 
 void SplitBroadphase::destroyProxy(btBroadphaseProxy* base, btDispatcher* dispatcher) {
   auto* proxy = static_cast<Proxy*>(base);
   pairs_->removeOverlappingPairsContainingProxy(proxy, dispatcher);
-  trees_[proxy->tree].remove(proxy->leaf);
+  treeOf(*proxy).remove(proxy->leaf);
   delete proxy;
 }
 
@@ -97,7 +125,19 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin,
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
   btDbvtVolume tight = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  trees_[proxy->tree].update(proxy->leaf, tight, kLeafMargin);
+  treeOf(*proxy).update(proxy->leaf, tight, kLeafMargin);
+}
+
+void SplitBroadphase::setLayer(btBroadphaseProxy* base, int layer) {
+  auto* proxy = static_cast<Proxy*>(base);
+  if (layer < 0 || layer >= kLayers || layer == proxy->layer) return;
+  if (!proxy->passive) {
+    proxy->layer = layer;
+    return;
+  }
+  passive_[static_cast<std::size_t>(proxy->layer)].remove(proxy->leaf);
+  proxy->layer = layer;
+  proxy->leaf = treeOf(*proxy).insert(leafVolume(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
@@ -110,31 +150,33 @@ void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                               btBroadphaseRayCallback& callback, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
   LeafVisitor<btBroadphaseRayCallback> visit(callback);
-  for (btDbvt& tree : trees_) {
+  forEachQueriedTree([&](btDbvt& tree) {
     tree.rayTestInternal(tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse,
                          callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
                          visit);
-  }
+  });
 }
 
 void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
   LeafVisitor<btBroadphaseAabbCallback> visit(callback);
   const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  for (btDbvt& tree : trees_) tree.collideTV(tree.m_root, volume, visit);
+  forEachQueriedTree([&](btDbvt& tree) { tree.collideTV(tree.m_root, volume, visit); });
 }
 
 void SplitBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-  // Moving leaves are reinserted where they fit at the time; a few rotations a step keep the
-  // trees shallow for rays.
-  trees_[kActive].optimizeIncremental(1);
-  trees_[kPassive].optimizeIncremental(1 + trees_[kPassive].m_leaves / 100);
   StalePairs stale;
   pairs_->processAllOverlappingPairs(&stale, dispatcher);
+  // Moving leaves are reinserted where they fit at the time; a few rotations a step keep the
+  // trees shallow for rays.
+  active_.optimizeIncremental(1);
   PairFinder finder(*pairs_);
-  btDbvt& active = trees_[kActive];
-  active.collideTTpersistentStack(active.m_root, active.m_root, finder);
-  active.collideTTpersistentStack(active.m_root, trees_[kPassive].m_root, finder);
+  active_.collideTTpersistentStack(active_.m_root, active_.m_root, finder);
+  for (btDbvt& tree : passive_) {
+    if (!tree.m_root) continue;
+    tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    active_.collideTTpersistentStack(active_.m_root, tree.m_root, finder);
+  }
 }
 
 btOverlappingPairCache* SplitBroadphase::getOverlappingPairCache() { return pairs_.get(); }
@@ -144,18 +186,19 @@ const btOverlappingPairCache* SplitBroadphase::getOverlappingPairCache() const {
 }
 
 void SplitBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
-  btDbvtVolume bounds;
+  btDbvtVolume bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
   bool any = false;
-  for (const btDbvt& tree : trees_) {
-    if (!tree.m_root) continue;
+  auto include = [&](const btDbvt& tree) {
+    if (!tree.m_root) return;
     if (any) {
       Merge(bounds, tree.m_root->volume, bounds);
     } else {
       bounds = tree.m_root->volume;
       any = true;
     }
-  }
-  if (!any) bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
+  };
+  include(active_);
+  for (const btDbvt& tree : passive_) include(tree);
   aabbMin = bounds.Mins();
   aabbMax = bounds.Maxs();
 }

@@ -153,6 +153,7 @@ std::optional<RayHit> PhysicsSystem::raycast(Vec3 origin, Vec3 direction, float 
   float length = 0;
   if (!segmentOf(origin, direction, maxDistance, unit, length)) return std::nullopt;
   prepareForQuery();
+  QueryLayers layers(*broadphase_, mask.bits);
   RayHits hits(Filter{mask, includeTriggers, nullptr}, false);
   bullet_->rayTest(toBt(origin), toBt(origin + unit * length), hits);
   if (!hits.hasHit()) return std::nullopt;
@@ -166,6 +167,7 @@ std::vector<RayHit> PhysicsSystem::raycastAll(Vec3 origin, Vec3 direction, float
   std::vector<RayHit> out;
   if (!segmentOf(origin, direction, maxDistance, unit, length)) return out;
   prepareForQuery();
+  QueryLayers layers(*broadphase_, mask.bits);
   RayHits hits(Filter{mask, includeTriggers, nullptr}, true);
   bullet_->rayTest(toBt(origin), toBt(origin + unit * length), hits);
   out.reserve(hits.all().size());
@@ -190,6 +192,7 @@ std::optional<RayHit> PhysicsSystem::sphereCast(Vec3 origin, float radius, Vec3 
   float length = 0;
   if (!segmentOf(origin, direction, maxDistance, unit, length)) return std::nullopt;
   prepareForQuery();
+  QueryLayers layers(*broadphase_, mask.bits);
   btSphereShape sphere(radius);
   SweepHits hits(Filter{mask, includeTriggers, nullptr}, unit);
   bullet_->convexSweepTest(&sphere, toBt(origin, Quat::identity()),

@@ -50,7 +50,11 @@ void PhysicsSystem::syncLayers() {
   if (Entity::layerChanges() == syncedLayers_) return;
   syncedLayers_ = Entity::layerChanges();
   for (auto& [serial, p] : colliders_) {
-    if (p->object) p->object->setUserIndex2(p->collider->entity().layer());
+    if (!p->object) continue;
+    const int layer = p->collider->entity().layer();
+    if (p->object->getUserIndex2() == layer) continue;
+    p->object->setUserIndex2(layer);
+    if (auto* handle = p->object->getBroadphaseHandle()) broadphase_->setLayer(handle, layer);
   }
 }
 

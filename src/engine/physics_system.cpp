@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "engine/engine_access.h"
-#include "engine/physics_broadphase.h"
 #include "engine/physics_install.h"
 #include "engine/world_impl.h"
 #include "platform/camera.h"

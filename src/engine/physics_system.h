@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics_broadphase.h"
 #include "engine/physics_proxies.h"
 #include "engine/world_system.h"
 #include "platform/contact.h"
@@ -151,7 +152,7 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   World& world_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<SplitBroadphase> broadphase_;
   std::unique_ptr<btOverlapFilterCallback> filter_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> bullet_;

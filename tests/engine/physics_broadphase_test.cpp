@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "engine/physics_broadphase.h"
@@ -25,10 +26,15 @@ btVector3 far(float x, float half) { return {x + half, half, half}; }
 class Broadphase : public ::testing::Test {
  protected:
   SplitBroadphase phase{kPassive};
-  int object = 0;  // stands in for the client object of each proxy
+  std::deque<btCollisionObject> objects;  // the client objects, whose user index 2 is the layer
 
-  btBroadphaseProxy* add(Kind k, float x, float half = 0.5f) {
-    return phase.createProxy(corner(x, half), far(x, half), 0, &object, k.group, k.mask, nullptr);
+  btCollisionObject* objectOn(int layer) {
+    objects.emplace_back().setUserIndex2(layer);
+    return &objects.back();
+  }
+  btBroadphaseProxy* add(Kind k, float x, float half = 0.5f, int layer = 0) {
+    return phase.createProxy(corner(x, half), far(x, half), 0, objectOn(layer), k.group, k.mask,
+                             nullptr);
   }
   void move(btBroadphaseProxy* p, float x, float half = 0.5f) {
     phase.setAabb(p, corner(x, half), far(x, half), nullptr);
@@ -36,6 +42,21 @@ class Broadphase : public ::testing::Test {
   int pairs() {
     phase.calculateOverlappingPairs(nullptr);
     return phase.getOverlappingPairCache()->getNumOverlappingPairs();
+  }
+  /// Proxies visited by a ray along x from -1 to 8, at y = 0.3, z = 0.2.
+  int raySeen() {
+    struct Visits final : btBroadphaseRayCallback {
+      int seen = 0;
+      bool process(const btBroadphaseProxy*) override { return ++seen > 0; }
+    } ray;
+    const btVector3 from(-1, 0.3f, 0.2f), to(8, 0.3f, 0.2f);
+    ray.m_rayDirectionInverse = btVector3(1, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    ray.m_signs[0] = 0;
+    ray.m_signs[1] = 0;
+    ray.m_signs[2] = 0;
+    ray.m_lambda_max = 9;
+    phase.rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
+    return ray.seen;
   }
   void TearDown() override {
     for (btBroadphaseProxy* p : made_) phase.destroyProxy(p, nullptr);
@@ -63,10 +84,10 @@ TEST_F(Broadphase, OnlyPairsTheFiltersAllowAndKeepsPassiveProxiesApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SplitBroadphase fresh(kPassive);
-    btBroadphaseProxy* a = fresh.createProxy(corner(0, 1), far(0, 1), 0, &object, c.a.group,
+    btBroadphaseProxy* a = fresh.createProxy(corner(0, 1), far(0, 1), 0, objectOn(0), c.a.group,
                                              c.a.mask, nullptr);
-    btBroadphaseProxy* b = fresh.createProxy(corner(0.5f, 1), far(0.5f, 1), 0, &object, c.b.group,
-                                             c.b.mask, nullptr);
+    btBroadphaseProxy* b = fresh.createProxy(corner(0.5f, 1), far(0.5f, 1), 0, objectOn(3),
+                                             c.b.group, c.b.mask, nullptr);
     fresh.calculateOverlappingPairs(nullptr);
     EXPECT_EQ(fresh.getOverlappingPairCache()->getNumOverlappingPairs(), c.pairs);
     fresh.destroyProxy(a, nullptr);
@@ -103,8 +124,8 @@ TEST_F(Broadphase, DestroyingAProxyTakesItsPairs) {
   EXPECT_EQ(phase.activeCount(), 1);
 }
 
-// Counts the proxies a query visits.
-struct Visits final : btBroadphaseRayCallback {
+// Counts the proxies a volume query visits.
+struct Visits final : btBroadphaseAabbCallback {
   int seen = 0;
   bool process(const btBroadphaseProxy*) override {
     ++seen;
@@ -117,23 +138,34 @@ TEST_F(Broadphase, RaysAndVolumeQueriesSeeBothTrees) {
   keep(add(kBody, 4));
   keep(add(kTrigger, 6));
   // Above the ray's line, and outside the volume below.
-  keep(phase.createProxy(btVector3(3, 4, -1), btVector3(5, 6, 1), 0, &object, kFixed.group,
+  keep(phase.createProxy(btVector3(3, 4, -1), btVector3(5, 6, 1), 0, objectOn(0), kFixed.group,
                          kFixed.mask, nullptr));
 
-  Visits ray;
-  const btVector3 from(-1, 0.3f, 0.2f), to(8, 0.3f, 0.2f);
-  btVector3 dir = (to - from).normalized();
-  ray.m_rayDirectionInverse = btVector3(1 / dir.x(), BT_LARGE_FLOAT, BT_LARGE_FLOAT);
-  ray.m_signs[0] = ray.m_rayDirectionInverse[0] < 0;
-  ray.m_signs[1] = ray.m_rayDirectionInverse[1] < 0;
-  ray.m_signs[2] = ray.m_rayDirectionInverse[2] < 0;
-  ray.m_lambda_max = dir.dot(to - from);
-  phase.rayTest(from, to, ray, btVector3(0, 0, 0), btVector3(0, 0, 0));
-  EXPECT_EQ(ray.seen, 3);
+  EXPECT_EQ(raySeen(), 3);
 
   Visits box;
   phase.aabbTest(btVector3(1.6f, -1, -1), btVector3(4.2f, 1, 1), box);
   EXPECT_EQ(box.seen, 2);
+}
+
+TEST_F(Broadphase, QueriesNamingLayersPassOverPassiveTreesOfOtherLayers) {
+  btBroadphaseProxy* crowd = keep(add(kFixed, 2, 0.5f, 12));
+  keep(add(kFixed, 4, 0.5f, 0));
+  keep(add(kBody, 6, 0.5f, 12));  // active: seen whatever its layer
+  const std::uint32_t notTheCrowd = ~(1u << 12);
+  {
+    QueryLayers layers(phase, notTheCrowd);
+    EXPECT_EQ(raySeen(), 2);
+    Visits box;
+    phase.aabbTest(btVector3(1, -1, -1), btVector3(7, 1, 1), box);
+    EXPECT_EQ(box.seen, 2);
+  }
+  EXPECT_EQ(raySeen(), 3);  // the scope is over: all layers again
+
+  phase.setLayer(crowd, 5);  // a change of layer takes the proxy to that layer's tree
+  QueryLayers layers(phase, notTheCrowd);
+  EXPECT_EQ(raySeen(), 3);
+  EXPECT_EQ(phase.passiveCount(), 2);
 }
 
 // ---- in a world --------------------------------------------------------------------------------
