@@ -3,8 +3,6 @@
 // that a test can name "mainmenu" or "Gameplay" and get either its own stand-in or the real round.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/scene_folder.h"
 
 namespace ads_test {
 
@@ -38,31 +37,6 @@ inline std::string sceneOf(const std::vector<std::string>& entities) {
   for (std::size_t i = 0; i < entities.size(); ++i) out += (i ? ", " : "") + entities[i];
   return out + "]}";
 }
-
-class SceneFolder {
- public:
-  SceneFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() / ("deadtime_ads_" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~SceneFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void write(const std::string& scene, const std::string& text) const {
-    std::ofstream(path_ / (scene + ".json")) << text;
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 class AdsTest : public ::testing::Test {
  protected:
@@ -112,7 +86,7 @@ class AdsTest : public ::testing::Test {
   /// A frame length that adds up exactly in single precision.
   static constexpr float kStep = 0.25f;
 
-  SceneFolder scenes;
+  dt::test::SceneFolder scenes{"ads"};
   dt::World world{
       dt::WorldConfig{{scenes.path(), std::string(DT_SOURCE_DIR) + "/scenes"}, nullptr, 7}};
 };

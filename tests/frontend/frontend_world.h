@@ -3,9 +3,9 @@
 // text, a clock to run, and look-ups by path.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "support/scene_folder.h"
 
 namespace frontend_test {
 
@@ -22,31 +23,6 @@ inline constexpr float kFrame = 1.0f / 60;
 
 /// The source tree's shipped scenes.
 inline std::string shippedScenes() { return std::string(DT_SOURCE_DIR) + "/scenes"; }
-
-class SceneFolder {
- public:
-  SceneFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() / ("deadtime_frontend_" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~SceneFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void write(const std::string& scene, const std::string& text) const {
-    std::ofstream(path_ / (scene + ".json")) << text;
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 class FrontendTest : public ::testing::Test {
  protected:
@@ -111,7 +87,7 @@ class FrontendTest : public ::testing::Test {
   }
   dt::SettingsStore& store() { return world.settings(); }
 
-  SceneFolder scenes;
+  dt::test::SceneFolder scenes{"frontend"};
   dt::World world{dt::WorldConfig{{scenes.path()}, nullptr, 7}};
 };
 

@@ -4,8 +4,6 @@
 // at the controller. Tests load it, or variants of it, as scene text or from a scene folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "round/gameplay.h"
+#include "support/scene_folder.h"
 
 namespace round_test {
 
@@ -102,32 +101,6 @@ inline std::string roundScene(const std::map<std::string, std::string>& fields =
          zombieTemplate("zombie4") + ", " + zombieTemplate("zombie5") + "]}" + extraEntities + "]}";
 }
 
-/// A scene folder of its own per test, holding the round as "Gameplay" and an empty "mainmenu".
-class SceneFolder {
- public:
-  SceneFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    path_ = std::filesystem::temp_directory_path() / ("deadtime_round_" + name);
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~SceneFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  void write(const std::string& scene, const std::string& text) const {
-    std::ofstream(path_ / (scene + ".json")) << text;
-  }
-  std::string path() const { return path_.string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
 class RoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,7 +147,8 @@ class RoundTest : public ::testing::Test {
   /// A frame length that adds up exactly in single precision.
   static constexpr float kStep = 0.25f;
 
-  SceneFolder scenes;
+  /// Holds the round as "Gameplay" and an empty "mainmenu", written by SetUp.
+  dt::test::SceneFolder scenes{"round"};
   dt::World world{dt::WorldConfig{{scenes.path()}, nullptr, 7}};
 };
 
