@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "frontend/record_text.h"
+#include "frontend/stored_progress.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
@@ -37,12 +37,10 @@ void gunselection::onFirstFrame() {
   dt::SettingsStore& store = world().settings();
 
   // 1. Records, shown as the main menu shows them.
-  highestkilledvalue =
-      store.getInt(keys::kHighestKilledZombies, keys::kHighestKilledZombiesDefault);
-  highestsurvivaltime =
-      store.getFloat(keys::kHighestSurvivalTime, keys::kHighestSurvivalTimeDefault);
-  highestkilledvaluetext->setText(std::to_string(highestkilledvalue));
-  highestsurvivevaluetext->setText(survivalTimeText(highestsurvivaltime));
+  const dt::frontend::Records records =
+      dt::frontend::showStoredRecords(store, *highestkilledvaluetext, *highestsurvivevaluetext);
+  highestkilledvalue = records.highestKilled;
+  highestsurvivaltime = records.highestSurvivalTime;
 
   // 2. Music.
   musicsource->mute = false;
@@ -50,9 +48,7 @@ void gunselection::onFirstFrame() {
   // 3, 4. The equipped gun and the balance are written back, so both keys exist from now on.
   equipvalue = store.getInt(keys::kGunValue, keys::kGunValueDefault);
   store.setInt(keys::kGunValue, equipvalue);
-  coinsvalue = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault);
-  store.setInt(keys::kCoinsValue, coinsvalue);
-  coinstext->setText(std::to_string(coinsvalue));
+  coinsvalue = dt::frontend::showStoredBalance(store, *coinstext);
 
   // 5, 6. Ownership; guns not owned keep the scene's locked look.
   const std::array<int*, kGunCount> owned = {&gun1, &gun2, &gun3, &gun4, &gun5};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/record_text.h"
+#include "frontend/stored_progress.h"
 #include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
@@ -19,12 +19,10 @@ void mainmenucontroller::onFirstFrame() {
   dt::SettingsStore& store = world().settings();
 
   // Records.
-  highestkilledvalue =
-      store.getInt(keys::kHighestKilledZombies, keys::kHighestKilledZombiesDefault);
-  highestsurvivaltime =
-      store.getFloat(keys::kHighestSurvivalTime, keys::kHighestSurvivalTimeDefault);
-  highestkilledvaluetext->setText(std::to_string(highestkilledvalue));
-  highestsurvivevaluetext->setText(survivalTimeText(highestsurvivaltime));
+  const dt::frontend::Records records =
+      dt::frontend::showStoredRecords(store, *highestkilledvaluetext, *highestsurvivevaluetext);
+  highestkilledvalue = records.highestKilled;
+  highestsurvivaltime = records.highestSurvivalTime;
 
   // The privacy notice counts as shown the moment it is up, answered or not.
   privacyvalue = store.getInt(keys::kPrivacyValue, keys::kPrivacyValueDefault);
@@ -42,9 +40,7 @@ void mainmenucontroller::onFirstFrame() {
   callDisplayAds(ads, "requestintersitial");
 
   // Written back so that the key exists from the first opening on.
-  coinsvalue = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault);
-  store.setInt(keys::kCoinsValue, coinsvalue);
-  coinstext->setText(std::to_string(coinsvalue));
+  coinsvalue = dt::frontend::showStoredBalance(store, *coinstext);
 
   store.setInt(keys::kCValue, keys::kCValueMenu);
 }
