@@ -74,45 +74,45 @@ struct Level {
   }
 };
 
+/// Casts one of the planned rays an iteration, in turn, through `cast`; returns how many it cast.
+/// Planning the rays stays outside the timed loop, so every benchmark times the queries alone.
+template <class Cast>
+std::size_t castPlannedRays(benchmark::State& state, Cast&& cast) {
+  const std::vector<RayPlan> rs = rays();
+  std::size_t i = 0;
+  for (auto _ : state) cast(rs[i++ % rs.size()]);
+  state.SetItemsProcessed(state.iterations());
+  return i;
+}
+
 void AllHits(benchmark::State& state) {
   Level level;
   Physics& p = physics(level.world);
-  std::vector<RayPlan> rs = rays();
-  std::size_t i = 0, hits = 0;
-  for (auto _ : state) {
-    const RayPlan& r = rs[i++ % rs.size()];
+  std::size_t hits = 0;
+  const std::size_t cast = castPlannedRays(state, [&](const RayPlan& r) {
     std::vector<RayHit> all = p.raycastAll(r.origin, r.direction, kRayLength);
     hits += all.size();
     benchmark::DoNotOptimize(all.data());
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["hits_per_ray"] = static_cast<double>(hits) / static_cast<double>(i);
+  });
+  state.counters["hits_per_ray"] = static_cast<double>(hits) / static_cast<double>(cast);
 }
 BENCHMARK(AllHits);
 
 void FirstHit(benchmark::State& state) {
   Level level;
   Physics& p = physics(level.world);
-  std::vector<RayPlan> rs = rays();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const RayPlan& r = rs[i++ % rs.size()];
+  castPlannedRays(state, [&](const RayPlan& r) {
     benchmark::DoNotOptimize(p.raycast(r.origin, r.direction, kRayLength));
-  }
-  state.SetItemsProcessed(state.iterations());
+  });
 }
 BENCHMARK(FirstHit);
 
 void SphereCast(benchmark::State& state) {
   Level level;
   Physics& p = physics(level.world);
-  std::vector<RayPlan> rs = rays();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const RayPlan& r = rs[i++ % rs.size()];
+  castPlannedRays(state, [&](const RayPlan& r) {
     benchmark::DoNotOptimize(p.sphereCast(r.origin, 0.3f, r.direction, kRayLength));
-  }
-  state.SetItemsProcessed(state.iterations());
+  });
 }
 BENCHMARK(SphereCast);
 
@@ -133,18 +133,14 @@ void BulletAllHits(benchmark::State& state) {
     world.addCollisionObject(objects.back().get());
   }
   world.updateAabbs();
-  std::vector<RayPlan> rs = rays();
-  std::size_t i = 0;
-  for (auto _ : state) {
-    const RayPlan& r = rs[i++ % rs.size()];
+  castPlannedRays(state, [&](const RayPlan& r) {
     btVector3 from(r.origin.x, r.origin.y, r.origin.z);
     Vec3 end = r.origin + r.direction * kRayLength;
     btVector3 to(end.x, end.y, end.z);
     btCollisionWorld::AllHitsRayResultCallback hits(from, to);
     world.rayTest(from, to, hits);
     benchmark::DoNotOptimize(hits.m_collisionObjects.size());
-  }
-  state.SetItemsProcessed(state.iterations());
+  });
   for (auto& o : objects) world.removeCollisionObject(o.get());
 }
 BENCHMARK(BulletAllHits);
