@@ -4,18 +4,13 @@
 #include <cmath>
 
 #include "core_probe.h"
+#include "expect_near.h"
 
 namespace dt::core_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void expectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 void expectSameRotation(Quat a, Quat b) {
   // q and -q are the same rotation.

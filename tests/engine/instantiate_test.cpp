@@ -5,18 +5,13 @@
 #include <cmath>
 
 #include "core_probe.h"
+#include "expect_near.h"
 
 namespace dt::core_test {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-void expectNear(Vec3 a, Vec3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 /// A template "Zombie" with a child "Head", whose probes refer inside and outside the tree.
 class Instantiate : public CoreTest {
