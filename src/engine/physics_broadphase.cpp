@@ -4,18 +4,13 @@ namespace dt {
 
 namespace {
 
-// Leaves are kept this much larger than their proxies, metres, so that a walking capsule is put
-// back into its tree every few steps rather than every step.
+// A leaf that has moved is kept this much larger than its proxy, metres, so that a walking
+// capsule is put back into its tree every few steps rather than every step. Leaves start tight:
+// most never move, and rays through a level test fewer shapes for it.
 constexpr btScalar kLeafMargin = 0.1f;
 
 bool overlaps(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
   return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
-}
-
-btDbvtVolume leafVolume(const btVector3& aabbMin, const btVector3& aabbMax) {
-  btDbvtVolume v = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  v.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
-  return v;
 }
 
 int layerOf(const void* clientObject) {
@@ -108,7 +103,7 @@ btBroadphaseProxy* SplitBroadphase::createProxy(const btVector3& aabbMin, const 
   proxy->m_uniqueId = ++nextId_;
   proxy->passive = (group & ~passiveGroups_) == 0 && (mask & passiveGroups_) == 0;
   proxy->layer = layerOf(userPtr);
-  proxy->leaf = treeOf(*proxy).insert(leafVolume(aabbMin, aabbMax), proxy);
+  proxy->leaf = treeOf(*proxy).insert(btDbvtVolume::FromMM(aabbMin, aabbMax), proxy);
   return proxy;
 }
 
@@ -135,9 +130,10 @@ void SplitBroadphase::setLayer(btBroadphaseProxy* base, int layer) {
     proxy->layer = layer;
     return;
   }
+  const btDbvtVolume volume = proxy->leaf->volume;  // as fat as it had grown
   passive_[static_cast<std::size_t>(proxy->layer)].remove(proxy->leaf);
   proxy->layer = layer;
-  proxy->leaf = treeOf(*proxy).insert(leafVolume(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+  proxy->leaf = treeOf(*proxy).insert(volume, proxy);
 }
 
 void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
