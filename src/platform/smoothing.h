@@ -13,6 +13,22 @@ inline constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
 
 namespace detail {
 constexpr float clamp01(float k) { return k < 0.0f ? 0.0f : (k > 1.0f ? 1.0f : k); }
+
+// One step of smoothDamp's spring, the same for a number and a vector: the smoothing time, held
+// off zero so the stiffness stays finite; the stiffness; and the step's decay, a cubic fit of
+// exp(-omega * dt) that stays stable however long the frame.
+struct DampStep {
+  float time;
+  float omega;
+  float decay;
+};
+
+inline DampStep dampStep(float smoothTime, float dt) {
+  float t = smoothTime > 0.0001f ? smoothTime : 0.0001f;
+  float omega = 2.0f / t;
+  float x = omega * dt;
+  return {t, omega, 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x)};
+}
 }  // namespace detail
 
 constexpr float lerpUnclamped(float a, float b, float k) { return a + (b - a) * k; }
@@ -40,12 +56,10 @@ inline Quat slerp(Quat a, Quat b, float k) {
 // The guard stops the step that would carry the value past the target.
 inline float smoothDamp(float current, float target, float& velocity, float smoothTime,
                         float maxSpeed, float dt) {
-  float t = smoothTime > 0.0001f ? smoothTime : 0.0001f;
-  float omega = 2.0f / t;
-  float x = omega * dt;
-  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const detail::DampStep step = detail::dampStep(smoothTime, dt);
+  const float omega = step.omega, e = step.decay;
   // Comparisons, not a multiply of a unit direction, so an infinite limit cannot make NaN.
-  float maxChange = maxSpeed * t;
+  float maxChange = maxSpeed * step.time;
   float c = current - target;
   if (c > maxChange) c = maxChange;
   if (c < -maxChange) c = -maxChange;
@@ -61,11 +75,9 @@ inline float smoothDamp(float current, float target, float& velocity, float smoo
 
 inline Vec3 smoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime,
                        float maxSpeed, float dt) {
-  float t = smoothTime > 0.0001f ? smoothTime : 0.0001f;
-  float omega = 2.0f / t;
-  float x = omega * dt;
-  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float maxChange = maxSpeed * t;
+  const detail::DampStep step = detail::dampStep(smoothTime, dt);
+  const float omega = step.omega, e = step.decay;
+  float maxChange = maxSpeed * step.time;
   Vec3 c = current - target;
   // An infinite limit squares to infinity, so the test is simply false and c is left alone.
   float lenSq = lengthSquared(c);
