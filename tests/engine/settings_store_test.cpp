@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <random>
@@ -520,6 +521,46 @@ TEST_F(SettingsStoreDisk, TwoStoresInOneProcessInterleave) {
   _exit(bad > 99 ? 99 : bad);
 }
 
+// Forks a child that runs `child` with the write end of a pipe, on which it reports its writes;
+// `child` leaves by _exit. The parent gets the child's id and the read end.
+void forkReportingChild(const std::function<void(int reportFd)>& child, pid_t& pid, int& reports) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(fds[0]);
+    child(fds[1]);
+    _exit(101);  // a child that came back must not go on to run the parent's test
+  }
+  close(fds[1]);
+  reports = fds[0];
+}
+
+// Kills the child at once and reaps it. A child that had already ended by itself was meant to
+// be killed mid-work, so that is a failure.
+void killChild(pid_t pid) {
+  kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+}
+
+// SQLite's own check of the store's file in `folder`: a kill must never leave it damaged, even
+// where every key reads back as it should.
+void expectIntactFile(const fs::path& folder) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / settings_db::kFileName).c_str(), &db), SQLITE_OK);
+  auto grab = [](void* out, int, char** values, char**) {
+    *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+    return 0;
+  };
+  std::string check;
+  ASSERT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", grab, &check, nullptr), SQLITE_OK);
+  EXPECT_EQ(check, "ok");
+  sqlite3_close(db);
+}
+
 TEST_F(SettingsStoreDisk, TwoProcessesWriteInterleavedWithoutLoss) {
   constexpr int kEach = 150;
   std::string folder = dir_.string();
@@ -557,33 +598,25 @@ TEST_F(SettingsStoreDisk, EveryReturnedWriteSurvivesSigkill) {
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round));
     fs::path folder = dir_ / ("r" + std::to_string(round % 3));  // later rounds reuse a store
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      childWrites(folder.string(), "k", 1 << 30, fds[1]);
-    }
-    close(fds[1]);
+    pid_t pid = 0;
+    int reports = -1;
+    ASSERT_NO_FATAL_FAILURE(forkReportingChild(
+        [&](int reportFd) { childWrites(folder.string(), "k", 1 << 30, reportFd); }, pid, reports));
     // The first rounds kill early, while the child is still opening or creating the store.
     int micros = std::uniform_int_distribution<int>(0, 60000)(rng);
     if (round < 2) micros = round * 300;
     auto delay = std::chrono::microseconds(micros);
     std::this_thread::sleep_for(delay);
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+    ASSERT_NO_FATAL_FAILURE(killChild(pid));
 
     std::int32_t last = -1, v = 0;
     int reported = 0;
-    while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
+    while (read(reports, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
       EXPECT_EQ(v, last + 1);
       last = v;
       ++reported;
     }
-    close(fds[0]);
+    close(reports);
     totalReported += reported;
 
     log::clear();
@@ -603,17 +636,7 @@ TEST_F(SettingsStoreDisk, EveryReturnedWriteSurvivesSigkill) {
       high = std::max(high, i);
     }
     s.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / settings_db::kFileName).c_str(), &db), SQLITE_OK);
-    char* result = nullptr;
-    auto grab = [](void* out, int, char** values, char**) {
-      *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-      return 0;
-    };
-    std::string check;
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", grab, &check, &result), SQLITE_OK);
-    EXPECT_EQ(check, "ok");
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(expectIntactFile(folder));
   }
   EXPECT_TRUE(asideFiles().empty());
   RecordProperty("reported_writes", totalReported);
@@ -675,18 +698,13 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
     const int killAfter = std::uniform_int_distribution<int>(0, kMostWrites)(rng);
     const int extraMicros = std::uniform_int_distribution<int>(0, 1500)(rng);
 
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      childOverwrites(folder.string(), first, fds[1]);
-    }
-    close(fds[1]);
+    pid_t pid = 0;
+    int reports = -1;
+    ASSERT_NO_FATAL_FAILURE(forkReportingChild(
+        [&](int reportFd) { childOverwrites(folder.string(), first, reportFd); }, pid, reports));
     std::int64_t last = first - 1, v = 0;
     auto readReport = [&] {
-      if (read(fds[0], &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return false;
+      if (read(reports, &v, sizeof v) != static_cast<ssize_t>(sizeof v)) return false;
       EXPECT_EQ(v, last + 1);
       last = v;
       return true;
@@ -695,13 +713,10 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
     for (int i = 0; i < killAfter && alive; ++i) alive = readReport();
     ASSERT_TRUE(alive) << "the child stopped writing after " << last - first + 1 << " writes";
     std::this_thread::sleep_for(std::chrono::microseconds(extraMicros));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+    ASSERT_NO_FATAL_FAILURE(killChild(pid));
     while (readReport()) {
     }
-    close(fds[0]);
+    close(reports);
     if (last - first + 1 > kCheckpointMark) ++roundsPastCheckpoint;
 
     // What this round may have left: each key's last reported value, and the write in flight.
@@ -732,16 +747,7 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
       options = {have};  // what survived is what the next rounds must keep
     }
     s.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder / settings_db::kFileName).c_str(), &db), SQLITE_OK);
-    auto grab = [](void* out, int, char** values, char**) {
-      *static_cast<std::string*>(out) = values[0] ? values[0] : "";
-      return 0;
-    };
-    std::string check;
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA integrity_check", grab, &check, nullptr), SQLITE_OK);
-    EXPECT_EQ(check, "ok");
-    sqlite3_close(db);
+    ASSERT_NO_FATAL_FAILURE(expectIntactFile(folder));
   }
   EXPECT_TRUE(asideFiles().empty());
   // The draws put several kills past the first checkpoint; a change of seed must keep that so.
