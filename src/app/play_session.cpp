@@ -11,6 +11,8 @@
 #include <random>
 
 #include "app/audio_mixer.h"
+#include "app/debug_key.h"
+#include "app/debug_shape_renderer.h"
 #include "app/frame_stats.h"
 #include "app/game_window.h"
 #include "app/imgui_layer.h"
@@ -91,6 +93,9 @@ int runPlay(const PlayOptions& options) {
     return kUsageError;
   }
   if (options.standIns > 0) spawnStandInCrowd(world, options.standIns);
+  // The view belongs to the world, not to its scene: switched on, it stays on through loads.
+  DebugView& debug = debugView(world);
+  debug.setEnabled(options.debugShapes);
 
   std::string error;
   const bool measuring = options.stats || !options.screenshot.empty();
@@ -102,7 +107,8 @@ int runPlay(const PlayOptions& options) {
   }
   TextureCache textures(assets);
   SceneRenderer scene(textures);
-  if (!scene.init(error)) {
+  DebugShapeRenderer debugShapes;
+  if (!scene.init(error) || !debugShapes.init(error)) {
     std::cerr << "deadtime play: the OpenGL driver refused the renderer: " << error << "\n";
     return kNoDisplay;
   }
@@ -124,6 +130,7 @@ int runPlay(const PlayOptions& options) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) quit = true;
+      if (handleDebugKey(event, debug)) continue;
       imgui.processEvent(event);
       inputs.handle(event, window->size());
     }
@@ -140,9 +147,10 @@ int runPlay(const PlayOptions& options) {
     mixer.update(world);
     const Clock::time_point updated = Clock::now();
 
-    // 3. Drawing: the 3D view, then the UI over it.
+    // 3. Drawing: the 3D view, the debug shapes in it, then the UI over both.
     const Vec2 drawable = window->drawableSize();
     scene.draw(world, drawable);
+    debugShapes.draw(debug.shapes(), scene.lastView());
     imgui.beginFrame(screen);
     ui.draw(world, screen, *imgui.drawList());
     imgui.endFrame();

@@ -23,6 +23,8 @@ struct PlayOptions {
   int standIns = 0;
   /// A file to write the session's replay to (docs/autopilot.md); empty for none.
   std::string record;
+  /// Start with the world's debug view on (F3 switches it while playing).
+  bool debugShapes = false;
 };
 
 /// Exit code when no window or no OpenGL 3.3 context can be had.

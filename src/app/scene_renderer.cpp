@@ -115,7 +115,8 @@ void SceneRenderer::drawShape(const MeshRenderer& mesh) {
 }
 
 void SceneRenderer::draw(const World& world, Vec2 drawableSize) {
-  const RenderView view = makeRenderView(findMainCamera(world), drawableSize);
+  view_ = makeRenderView(findMainCamera(world), drawableSize);
+  const RenderView& view = view_;
   const SceneLighting light = sceneLighting(world);
   std::vector<const MeshRenderer*> solid, seeThrough;
   for (const Entity* e : world.entities()) {

@@ -8,11 +8,11 @@
 #include "app/shader_program.h"
 #include "app/sky_renderer.h"
 #include "app/texture_cache.h"
+#include "engine/render_view.h"
 
 namespace dt {
 class MeshRenderer;
 class World;
-struct RenderView;
 }  // namespace dt
 
 namespace dt::app {
@@ -26,6 +26,8 @@ class SceneRenderer {
   void draw(const World& world, Vec2 drawableSize);
   /// Shapes drawn by the last draw().
   int drawnLastFrame() const { return drawn_; }
+  /// The view the last draw() was made from, for whatever is drawn over the scene.
+  const RenderView& lastView() const { return view_; }
 
  private:
   static void setFrameUniforms(const ShaderProgram& program, const RenderView& view,
@@ -37,6 +39,7 @@ class SceneRenderer {
   ShaderProgram textured_;
   SkyRenderer sky_;
   GpuMeshCache meshes_;
+  RenderView view_;
   int drawn_ = 0;
 };
 
