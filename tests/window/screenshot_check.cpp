@@ -3,7 +3,8 @@
 // states what it expects of its scene:
 //
 //   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
-//                       [--bright X Y W H MIN] [--colour R G B TOLERANCE MIN] ...
+//                       [--bright X Y W H MIN] [--colour R G B TOLERANCE MIN]
+//                       [--few R G B TOLERANCE MAX] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -12,6 +13,8 @@
 //   --min-colours  at least N distinct colours in the picture
 //   --bright       at least MIN near-white pixels (every channel >= 200) in the rectangle: text
 //   --colour       at least MIN pixels within TOLERANCE (per channel) of the colour
+//   --few          at most MAX pixels within TOLERANCE of the colour: what the scene must not
+//                  show, such as the debug shapes' colours in a picture taken without them
 //
 // Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
 #include <algorithm>
@@ -111,21 +114,33 @@ class Checker {
   }
 
   void colour(Rgb target, double tolerance, int wanted) {
-    int count = 0;
-    for (int y = 0; y < image_.height; ++y) {
-      for (int x = 0; x < image_.width; ++x) {
-        if (channelGap(pixel(image_, x, y), target) <= tolerance) ++count;
-      }
-    }
+    const int count = countNear(target, tolerance);
     if (count < wanted) {
       fail(std::to_string(count) + " pixels near " + show(target) + ", expected at least " +
            std::to_string(wanted));
     }
   }
 
+  void few(Rgb target, double tolerance, int most) {
+    const int count = countNear(target, tolerance);
+    if (count > most) {
+      fail(std::to_string(count) + " pixels near " + show(target) + ", expected at most " +
+           std::to_string(most));
+    }
+  }
+
   bool ok() const { return failures_ == 0; }
 
  private:
+  int countNear(Rgb target, double tolerance) const {
+    int count = 0;
+    for (int y = 0; y < image_.height; ++y) {
+      for (int x = 0; x < image_.width; ++x) {
+        if (channelGap(pixel(image_, x, y), target) <= tolerance) ++count;
+      }
+    }
+    return count;
+  }
   static std::string show(Rgb c) {
     char text[64];
     std::snprintf(text, sizeof text, "(%.0f, %.0f, %.0f)", c.r, c.g, c.b);
@@ -178,9 +193,14 @@ int main(int argc, char** argv) {
                    static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
                    static_cast<int>(number(i + 5)));
       i += 6;
-    } else if (name == "--colour") {
-      check.colour({number(i + 1), number(i + 2), number(i + 3)}, number(i + 4),
-                   static_cast<int>(number(i + 5)));
+    } else if (name == "--colour" || name == "--few") {
+      const Rgb target{number(i + 1), number(i + 2), number(i + 3)};
+      const int count = static_cast<int>(number(i + 5));
+      if (name == "--colour") {
+        check.colour(target, number(i + 4), count);
+      } else {
+        check.few(target, number(i + 4), count);
+      }
       i += 6;
     } else {
       std::cerr << "dt_screenshot_check: unknown check " << name << "\n";
