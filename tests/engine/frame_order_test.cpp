@@ -63,6 +63,34 @@ TEST_F(FrameOrder, StepsRunInOrderThenDestructionThenTheRequestedSceneLoad) {
                                   "N.onLateFrame", "system.afterLateFrame"));
 }
 
+// Has a late handler and nothing else: the frame passes stop calling its other handlers.
+class LateOnly final : public Component {
+ public:
+  void onLateFrame() override { note(entity().name() + ".onLateFrame"); }
+};
+const Registration<LateOnly> lateOnlyRegistration("CoreLateOnly", [](TypeBuilder<LateOnly>&) {});
+
+TEST_F(FrameOrder, ComponentsWithoutAHandlerLeaveItsPassAndTheOthersKeepSceneOrder) {
+  world->setFixedDeltaTime(0.02f);
+  probe("A");
+  Entity& late = world->createEntity("L");
+  late.add<LateOnly>();
+  Entity& gone = world->createEntity("G");
+  gone.add<LateOnly>();
+  probe("B");
+  world->frame(0.02f);
+  world->frame(0.02f);  // by now the passes have dropped what L and G leave as they are
+  world->destroy(gone);
+  world->frame(0.02f);  // G is freed at the end of this frame
+  probe("C");
+  take();
+
+  world->frame(0.02f);
+  EXPECT_THAT(take(), ElementsAre("A.onPhysicsStep", "B.onPhysicsStep", "C.onFirstFrame",
+                                  "A.onFrame", "B.onFrame", "C.onFrame", "A.onLateFrame",
+                                  "L.onLateFrame", "B.onLateFrame", "C.onLateFrame"));
+}
+
 TEST_F(FrameOrder, FirstFramesFollowSceneOrderNotActivationOrder) {
   Probe& x = inertProbe("X");
   probe("Y");
