@@ -248,6 +248,29 @@ function icon_video() {
 }
 # A plain round button background.
 function btn_round() { plate() }
+# The move stick's base: a see-through dark disc with a light rim and a mark at each of the four
+# ways it can be pushed. It lies under the view's lower left, so it stays faint; the marks sit
+# outside where the thumb pad rests, which leaves them in sight while the stick is idle.
+function stick_base(   d) {
+  paint(circle(32, 32, 31), INKR, INKG, INKB, 0.45)
+  paint(circle(32, 32, 29.5), 0.12, 0.14, 0.2, 0.35)
+  paint(ring(32, 32, 28, 1.6), 0.92, 0.93, 0.96, 0.75)
+  d = triangle(32, 7.5, 27.5, 12.5, 36.5, 12.5)
+  d = min(d, triangle(32, 56.5, 36.5, 51.5, 27.5, 51.5))
+  d = min(d, triangle(7.5, 32, 12.5, 36.5, 12.5, 27.5))
+  d = min(d, triangle(56.5, 32, 51.5, 27.5, 51.5, 36.5))
+  paint(d - 0.8, INKR, INKG, INKB, 0.5)
+  paint(d, 0.92, 0.93, 0.96, 0.8)
+}
+# The stick's thumb pad: a light disc with a groove ring for the thumb, on the dark outline, so
+# that it reads over the base and over bright ground alike.
+function stick_knob() {
+  paint(circle(32, 32, 31), INKR, INKG, INKB, 0.85)
+  paint(circle(32, 32, 29.5), 0.74, 0.76, 0.82, 0.92)
+  paint(ring(32, 32, 28, 2.2), 1, 1, 1, 0.95)
+  paint(ring(32, 32, 17, 2.4), 0.5, 0.53, 0.6, 0.9)
+  paint(circle(26, 25, 6), 1, 1, 1, 0.25)
+}
 
 function draw(name) {
   if (name == "crosshair") crosshair()
@@ -263,6 +286,8 @@ function draw(name) {
   else if (name == "icon_thirdperson") icon_thirdperson()
   else if (name == "icon_video") icon_video()
   else if (name == "btn_round") btn_round()
+  else if (name == "stick_base") stick_base()
+  else if (name == "stick_knob") stick_knob()
   else { print "no sprite called " name > "/dev/stderr"; exit 1 }
 }
 
@@ -293,11 +318,13 @@ AWK
 # sprite NAME SIZE: assets/NAME.bmp, SIZE x SIZE.
 sprite() { LC_ALL=C awk -v sprite="$1" -v size="$2" "$SPRITES_AWK" > "$out/$1.bmp"; }
 
-# Name and size of every sprite: 64 for the small marks, 128 for the thumb-sized buttons.
+# Name and size of every sprite: 64 for the small marks, 128 for the thumb-sized buttons, 256 for
+# the stick's base, which the round draws at 240 reference pixels.
 all=(
   crosshair:64 crosshair_target:64 icon_kills:64 icon_coins:64
   autofire_ring:128 icon_shoot:128 icon_grenade:128 btn_pause:128 btn_use:128
   icon_firstperson:128 icon_thirdperson:128 icon_video:128 btn_round:128
+  stick_knob:128 stick_base:256
   crate:32
 )
 
