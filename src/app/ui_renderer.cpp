@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/button_look.h"
 #include "engine/engine_access.h"
 #include "engine/image_fill.h"
 #include "engine/world_impl.h"
@@ -17,7 +18,7 @@ namespace {
 // A held button darkens, one that takes no input fades, as players expect of a touch screen.
 constexpr float kPressedShade = 0.7f;
 constexpr float kDisabledFade = 0.5f;
-// What a button without an image of its own, and a slider, are painted with.
+// What a button with no image to show it, and a slider, are painted with.
 constexpr Color kButtonPlate{0.22f, 0.24f, 0.32f, 0.92f};
 constexpr Color kSliderTrack{0.06f, 0.06f, 0.09f, 0.75f};
 constexpr Color kSliderFill{0.86f, 0.30f, 0.22f, 1.0f};
@@ -30,9 +31,8 @@ ImTextureID textureId(GLuint texture) {
   return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture));
 }
 
-// The look a button on the entity gives to what is drawn for it.
-Color buttonTint(const Entity& e, Color c) {
-  const UIButton* button = e.get<UIButton>();
+// The look that `button` (if any) gives to what is drawn for it.
+Color buttonTint(const UIButton* button, Color c) {
   if (!button) return c;
   if (button->isHeld()) c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
   if (!button->interactable) c.a *= kDisabledFade;
@@ -126,7 +126,7 @@ void UiRenderer::draw(World& world, Vec2 screenSize, ImDrawList& list) {
       const GLuint sprite = textures_.get(image->sprite().name);
       paintFan(list, textureId(sprite ? sprite : textures_.white()),
                imageFillFan(*rect, image->fillMethod, image->fillAmount()), *rect,
-               buttonTint(e, image->color));
+               buttonTint(buttonShownBy(*image, screenSize), image->color));
     } else if (auto* text = dynamic_cast<const UIText*>(c)) {
       if (const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize)) {
         paintText(list, fonts_, *text, *rect, scale);
@@ -142,9 +142,12 @@ void UiRenderer::draw(World& world, Vec2 screenSize, ImDrawList& list) {
         const Vec2 fillMax{rect->min.x + rect->size.x * f, rect->max().y};
         list.AddRectFilled(im(rect->min), im(fillMax), packed(kSliderFill), rounding);
       }
-    } else if (dynamic_cast<const UIButton*>(c) && !e.get<UIImage>()) {
+    } else if (auto* button = dynamic_cast<const UIButton*>(c)) {
+      // A button whose picture is on a child is shown by that picture alone; a plate behind a
+      // round icon would show as a square.
+      if (buttonLook(e, screenSize)) continue;
       if (const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize)) {
-        list.AddRectFilled(im(rect->min), im(rect->max()), packed(buttonTint(e, kButtonPlate)),
+        list.AddRectFilled(im(rect->min), im(rect->max()), packed(buttonTint(button, kButtonPlate)),
                            6 * scale);
       }
     }
