@@ -1,5 +1,9 @@
 // The ads in the shipped round: the banner at the top, a fresh interstitial at its start and one
 // shown at each exit, and the revive paid by a rewarded video.
+#include <optional>
+#include <set>
+#include <string>
+
 #include "ads_scene.h"
 #include "platform/kit/player_status.h"
 #include "round/gameplay.h"
@@ -42,6 +46,68 @@ TEST_F(RoundAdsTest, TheRoundHasTheBannerAtTheTopAndAFreshInterstitial) {
   EXPECT_NE(display().interstitial, menus) << "the round asked for its own";
   EXPECT_TRUE(display().interstitial->isLoaded());
 }
+
+struct ScreenCase {
+  const char* name;
+  dt::Vec2 size;
+};
+
+class RoundBannerLayoutTest : public RoundAdsTest,
+                              public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(RoundBannerLayoutTest, TheTopBannerCoversNoWidgetOfTheRound) {
+  const dt::Vec2 screenSize = GetParam().size;
+  enterRound();
+  frames(1);
+  ASSERT_EQ(bannerAt(), AdPosition::Top);
+  const dt::Entity* banner = world.find("AdBanner");
+  ASSERT_NE(banner, nullptr) << "the banner's surface is drawn";
+  const std::optional<dt::ScreenRect> strip = dt::uiScreenRect(*banner, screenSize);
+  ASSERT_TRUE(strip.has_value());
+  const float scale = dt::uiScale(screenSize);
+  EXPECT_FLOAT_EQ(strip->min.y, 0) << "along the top edge";
+  EXPECT_FLOAT_EQ(strip->size.x, 320 * scale);
+  EXPECT_FLOAT_EQ(strip->size.y, 50 * scale);
+
+  // Every widget the round can show, the dialogs and templates that are still hidden included;
+  // only the fade and the loading screen, which cover the whole screen by design, are left out.
+  std::set<std::string> checked;
+  for (const char* root : {"HUD", "TouchInput"}) {
+    const dt::Entity& top = entity(root);
+    for (dt::Entity* e : world.entities()) {
+      if (!e->isDescendantOf(top)) continue;
+      const std::optional<dt::ScreenRect> r = dt::uiScreenRect(*e, screenSize);
+      if (!r) continue;
+      const bool wholeScreen = r->min.x <= 0 && r->min.y <= 0 && r->max().x >= screenSize.x &&
+                               r->max().y >= screenSize.y;
+      if (wholeScreen) continue;
+      checked.insert(e->path());
+      const bool overlaps = r->min.x < strip->max().x && r->max().x > strip->min.x &&
+                            r->min.y < strip->max().y && r->max().y > strip->min.y;
+      EXPECT_FALSE(overlaps) << e->path() << " spans x " << r->min.x << " to " << r->max().x
+                             << ", y " << r->min.y << " to " << r->max().y << "; the banner x "
+                             << strip->min.x << " to " << strip->max().x << ", y 0 to "
+                             << strip->max().y;
+    }
+  }
+  for (const char* path : {"HUD/timer", "HUD/health", "HUD/healthtextvalue", "HUD/killsicon",
+                           "HUD/OnPauseClick", "HUD/ammodisplay", "HUD/pausedialog"}) {
+    EXPECT_TRUE(checked.count(path)) << path << " was not looked at";
+  }
+}
+
+// The top corners hold the readouts; they must clear the banner down to a 4:3 tablet.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RoundBannerLayoutTest,
+    ::testing::Values(ScreenCase{"Reference1280x720", {1280, 720}},
+                      ScreenCase{"Small640x360", {640, 360}},
+                      ScreenCase{"FullHd1920x1080", {1920, 1080}},
+                      ScreenCase{"Wide1280x800", {1280, 800}},
+                      ScreenCase{"FourThirds1024x768", {1024, 768}},
+                      ScreenCase{"FourThirds2048x1536", {2048, 1536}},
+                      ScreenCase{"Phone2400x1080", {2400, 1080}},
+                      ScreenCase{"UltraWide2560x1080", {2560, 1080}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 class RoundExitTest : public RoundAdsTest, public ::testing::WithParamInterface<const char*> {};
 
