@@ -3,8 +3,9 @@
 // states what it expects of its scene:
 //
 //   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
-//                       [--bright X Y W H MIN] [--colour R G B TOLERANCE MIN]
-//                       [--few R G B TOLERANCE MAX] ...
+//                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
+//                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
+//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -12,9 +13,13 @@
 //                  and unlike the bottom row, where the ground is
 //   --min-colours  at least N distinct colours in the picture
 //   --bright       at least MIN near-white pixels (every channel >= 200) in the rectangle: text
+//   --few-bright   at most MAX near-white pixels in the rectangle: a place text must not reach
 //   --colour       at least MIN pixels within TOLERANCE (per channel) of the colour
 //   --few          at most MAX pixels within TOLERANCE of the colour: what the scene must not
 //                  show, such as the debug shapes' colours in a picture taken without them
+//   --alike        the SIDE x SIDE squares at X1, Y1 and X2, Y2 have mean colours within
+//                  TOLERANCE per channel: a spot just inside a widget's corner against one just
+//                  outside it, alike where the widget draws nothing there (a round icon's corner)
 //
 // Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
 #include <algorithm>
@@ -22,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -99,17 +105,32 @@ class Checker {
   }
 
   void bright(int x0, int y0, int w, int h, int wanted) {
-    int count = 0;
-    for (int y = std::max(0, y0); y < std::min(image_.height, y0 + h); ++y) {
-      for (int x = std::max(0, x0); x < std::min(image_.width, x0 + w); ++x) {
-        const Rgb p = pixel(image_, x, y);
-        if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
-      }
-    }
+    const int count = countBright(x0, y0, w, h);
     if (count < wanted) {
-      fail(std::to_string(count) + " bright pixels in " + std::to_string(w) + "x" +
-           std::to_string(h) + " at " + std::to_string(x0) + "," + std::to_string(y0) +
+      fail(std::to_string(count) + " bright pixels in " + area(x0, y0, w, h) +
            ", expected at least " + std::to_string(wanted));
+    }
+  }
+
+  void fewBright(int x0, int y0, int w, int h, int most) {
+    const int count = countBright(x0, y0, w, h);
+    if (count > most) {
+      fail(std::to_string(count) + " bright pixels in " + area(x0, y0, w, h) +
+           ", expected at most " + std::to_string(most));
+    }
+  }
+
+  void alike(int x1, int y1, int x2, int y2, int side, double tolerance) {
+    const std::optional<Rgb> a = squareMean(x1, y1, side), b = squareMean(x2, y2, side);
+    if (!a || !b) {
+      fail("a square of " + area(x1, y1, side, side) + " or " + area(x2, y2, side, side) +
+           " is off the picture");
+      return;
+    }
+    if (channelGap(*a, *b) > tolerance) {
+      fail(area(x1, y1, side, side) + " is " + show(*a) + " but " + area(x2, y2, side, side) +
+           " is " + show(*b) + ", expected alike within " +
+           std::to_string(static_cast<int>(tolerance)));
     }
   }
 
@@ -132,6 +153,36 @@ class Checker {
   bool ok() const { return failures_ == 0; }
 
  private:
+  int countBright(int x0, int y0, int w, int h) const {
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(image_.height, y0 + h); ++y) {
+      for (int x = std::max(0, x0); x < std::min(image_.width, x0 + w); ++x) {
+        const Rgb p = pixel(image_, x, y);
+        if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
+      }
+    }
+    return count;
+  }
+  std::optional<Rgb> squareMean(int x0, int y0, int side) const {
+    if (side <= 0 || x0 < 0 || y0 < 0 || x0 + side > image_.width || y0 + side > image_.height) {
+      return std::nullopt;
+    }
+    Rgb sum;
+    for (int y = y0; y < y0 + side; ++y) {
+      for (int x = x0; x < x0 + side; ++x) {
+        const Rgb p = pixel(image_, x, y);
+        sum.r += p.r;
+        sum.g += p.g;
+        sum.b += p.b;
+      }
+    }
+    const double n = static_cast<double>(side) * side;
+    return Rgb{sum.r / n, sum.g / n, sum.b / n};
+  }
+  static std::string area(int x, int y, int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x) + "," +
+           std::to_string(y);
+  }
   int countNear(Rgb target, double tolerance) const {
     int count = 0;
     for (int y = 0; y < image_.height; ++y) {
@@ -188,11 +239,21 @@ int main(int argc, char** argv) {
     } else if (name == "--min-colours") {
       check.minColours(static_cast<std::size_t>(number(i + 1)));
       i += 2;
-    } else if (name == "--bright") {
-      check.bright(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
-                   static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
-                   static_cast<int>(number(i + 5)));
+    } else if (name == "--bright" || name == "--few-bright") {
+      const int x = static_cast<int>(number(i + 1)), y = static_cast<int>(number(i + 2));
+      const int w = static_cast<int>(number(i + 3)), h = static_cast<int>(number(i + 4));
+      const int count = static_cast<int>(number(i + 5));
+      if (name == "--bright") {
+        check.bright(x, y, w, h, count);
+      } else {
+        check.fewBright(x, y, w, h, count);
+      }
       i += 6;
+    } else if (name == "--alike") {
+      check.alike(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+                  static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
+                  static_cast<int>(number(i + 5)), number(i + 6));
+      i += 7;
     } else if (name == "--colour" || name == "--few") {
       const Rgb target{number(i + 1), number(i + 2), number(i + 3)};
       const int count = static_cast<int>(number(i + 5));
