@@ -97,17 +97,16 @@ TEST_P(RoundBannerLayoutTest, TheTopBannerCoversNoWidgetOfTheRound) {
 }
 
 // The top corners hold the readouts; they must clear the banner down to a 4:3 tablet.
-INSTANTIATE_TEST_SUITE_P(
-    Screens, RoundBannerLayoutTest,
-    ::testing::Values(ScreenCase{"Reference1280x720", {1280, 720}},
-                      ScreenCase{"Small640x360", {640, 360}},
-                      ScreenCase{"FullHd1920x1080", {1920, 1080}},
-                      ScreenCase{"Wide1280x800", {1280, 800}},
-                      ScreenCase{"FourThirds1024x768", {1024, 768}},
-                      ScreenCase{"FourThirds2048x1536", {2048, 1536}},
-                      ScreenCase{"Phone2400x1080", {2400, 1080}},
-                      ScreenCase{"UltraWide2560x1080", {2560, 1080}}),
-    [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, RoundBannerLayoutTest,
+                         ::testing::Values(ScreenCase{"Reference1280x720", {1280, 720}},
+                                           ScreenCase{"Small640x360", {640, 360}},
+                                           ScreenCase{"FullHd1920x1080", {1920, 1080}},
+                                           ScreenCase{"Wide1280x800", {1280, 800}},
+                                           ScreenCase{"FourThirds1024x768", {1024, 768}},
+                                           ScreenCase{"FourThirds2048x1536", {2048, 1536}},
+                                           ScreenCase{"Phone2400x1080", {2400, 1080}},
+                                           ScreenCase{"UltraWide2560x1080", {2560, 1080}}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 class RoundExitTest : public RoundAdsTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                              R"(, {"type": "UIImage", "fields": {"sprite": "btn_round"}})"),
                  "own"},
         LookCase{"AnImageOfItsOwnAndALabel",
-                 buttonScene(kSameRect, R"(, {"type": "UIText", "fields": {"text": "Go"}})",
-                             "true", R"(, {"type": "UIImage"})"),
+                 buttonScene(kSameRect, R"(, {"type": "UIText", "fields": {"text": "Go"}})", "true",
+                             R"(, {"type": "UIImage"})"),
                  "own"}),
     [](const auto& param) { return std::string(param.param.name); });
 
