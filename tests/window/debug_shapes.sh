@@ -5,15 +5,7 @@
 # other. The lab's colours are dusky and lit, far from pure, so the tolerance leaves room.
 set -euo pipefail
 deadtime=$1 check=$2 out=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (Debian package xvfb): skipped"
-  exit 77
-fi
-mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export SDL_AUDIODRIVER=dummy
-display=(xvfb-run -a -s "-screen 0 1280x720x24")
+source "$(dirname "$0")/virtual_display.sh"
 play=(play --scene npclab --frames 30 --seed 1 --data-dir "$data")
 colours=("255 0 0" "0 255 0" "0 0 255")
 

@@ -6,15 +6,7 @@
 # the ad banner is free of text at 16:9 and at 4:3, the timer showing under it.
 set -euo pipefail
 deadtime=$1 check=$2 out=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (Debian package xvfb): skipped"
-  exit 77
-fi
-mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export SDL_AUDIODRIVER=dummy
-display=(xvfb-run -a -s "-screen 0 1280x720x24")
+source "$(dirname "$0")/virtual_display.sh"
 # The intro ends at 6 s, when the change-weapon button appears.
 play=(play --scene Gameplay --frames 400 --seed 1 --data-dir "$data")
 

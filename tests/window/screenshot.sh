@@ -4,16 +4,7 @@
 # text, the health bar and button in their colours, the lit shapes of the crate and the walker.
 set -euo pipefail
 deadtime=$1 check=$2 out=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (Debian package xvfb): skipped"
-  exit 77
-fi
-mkdir -p "$out"
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-# A virtual display has no sound card; the game must not care, and ALSA need not complain.
-export SDL_AUDIODRIVER=dummy
-display=(xvfb-run -a -s "-screen 0 1280x720x24")
+source "$(dirname "$0")/virtual_display.sh"
 
 "${display[@]}" "$deadtime" play --scene demo --screenshot "$out/demo.png" --frames 30 \
   --seed 1 --data-dir "$data"
