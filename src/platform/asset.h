@@ -12,7 +12,16 @@ struct AssetRef {
   bool operator==(const AssetRef&) const = default;
 };
 
-using Sprite = AssetRef<struct SpriteTag>;
-using AudioClip = AssetRef<struct AudioClipTag>;
+// Each kind names itself, and a field of it is registered under that name, so that whatever walks
+// the registry (a check that every sound a scene names is on disk) can tell a sound from a sprite.
+struct SpriteTag {
+  static constexpr const char* kind = "sprite";
+};
+struct AudioClipTag {
+  static constexpr const char* kind = "sound";
+};
+
+using Sprite = AssetRef<SpriteTag>;
+using AudioClip = AssetRef<AudioClipTag>;
 
 }  // namespace dt

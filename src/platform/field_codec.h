@@ -217,7 +217,7 @@ struct FieldCodec<LayerMask> {
 
 template <class Tag>
 struct FieldCodec<AssetRef<Tag>> {
-  static std::string typeName() { return "asset"; }
+  static std::string typeName() { return Tag::kind; }
   static Value encode(const AssetRef<Tag>& a, const RefContext&) { return Value(a.name); }
   static std::string decode(const Value& v, AssetRef<Tag>& out, const RefContext&) {
     if (v.isNull()) {

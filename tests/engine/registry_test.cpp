@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "core_probe.h"
 #include "field_access.h"
+#include "platform/asset.h"
 #include "platform/registry.h"
 
 namespace dt::core_test {
@@ -242,6 +244,22 @@ TEST(FieldCodecs, VectorsRotationsColoursAndLayers) {
   EXPECT_NE(decode(Value(Value::List{32}), m), "");
   EXPECT_NE(decode(Value(-1), m), "");
   EXPECT_EQ(m.bits, 9u);
+}
+
+TEST(FieldCodecs, AssetsAreNamesTypedByTheirKind) {
+  // The kinds must differ: the check of the shipped scenes' files finds sounds by this name.
+  EXPECT_EQ(FieldCodec<AudioClip>::typeName(), "sound");
+  EXPECT_EQ(FieldCodec<std::vector<AudioClip>>::typeName(), "list<sound>");
+  EXPECT_EQ(FieldCodec<Sprite>::typeName(), "sprite");
+  EXPECT_EQ(FieldCodec<std::vector<Sprite>>::typeName(), "list<sprite>");
+
+  AudioClip clip;
+  EXPECT_EQ(decode(Value("zombie_step"), clip), "");
+  EXPECT_EQ(clip.name, "zombie_step");
+  EXPECT_NE(decode(Value(3), clip), "");
+  EXPECT_EQ(clip.name, "zombie_step");
+  EXPECT_EQ(decode(Value(), clip), "");
+  EXPECT_FALSE(clip);
 }
 
 TEST_F(RegistryTest, ReferencesDecodeByPathAndCopyThroughTheCloneMap) {
