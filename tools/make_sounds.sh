@@ -110,23 +110,37 @@ grenade_explode() {
 }
 
 # --- Zombies. Three voices, one per kind: a groan for the common walkers, a fast raspy snarl for
-# the knife carriers, a slow deep growl for the big mutant. Each is a buzzing tone through vowel
-# formants, with breath noise and a throb; made to loop. And their dragging footstep.
+# the knife carriers, a slow deep growl for the big mutant; made to loop. Then the cries every
+# kind gives in a fight: two short growls it taunts with as it attacks and the roar it lets out
+# on catching sight of the player. Each is a buzzing tone through vowel formants, with breath
+# noise and a throb. And their dragging footsteps, one for each foot.
 
-# voice NAME SECONDS PITCH-SWEEP 'BENDS' THROB-HZ FORMANT1 FORMANT2 DRIVE: the tone slides
-# through the sweep, bent up and down on the way (sox's bend: delay,cents,duration), throbs, is
-# roughened by overdrive and a chorus, and is shaped into a vowel by two formant peaks.
+# voice NAME SECONDS PITCH-SWEEP 'BENDS' THROB-HZ FORMANT1 FORMANT2 DRIVE [FADE-IN FADE-OUT]: the
+# tone slides through the sweep, bent up and down on the way (sox's bend: delay,cents,duration),
+# throbs, is roughened by overdrive and a chorus, and is shaped into a vowel by two formant peaks.
+# The looping voices swell in and out slowly so that the joins are soft; a cry in a fight is
+# heard once and must start at once, so it takes a short fade-in.
 voice() {
   local name=$1 len=$2 sweep=$3 bends=$4 throb=$5 f1=$6 f2=$7 drive=$8
+  local rise=${9:-0.15} fall=${10:-0.3}
   # shellcheck disable=SC2086  # the bends are several words
   part tone 11025 "$len" "sawtooth $sweep" tremolo "$throb" 65 bend $bends
   part breath 11025 "$len" 'pinknoise' bandpass "$f2" 2q tremolo "$throb" 80 gain -14
   mix "$name" tone breath -- overdrive "$drive" gain -10 chorus 0.6 0.9 50 0.4 0.25 2 -t \
-    equalizer "$f1" 3q +10 equalizer "$f2" 4q +7 lowpass 1900 fade q 0.15 "$len" 0.3 norm -4
+    equalizer "$f1" 3q +10 equalizer "$f2" 4q +7 lowpass 1900 fade q "$rise" "$len" "$fall" norm -4
 }
 zombie_groan() { voice zombie_groan 1.4 96-74 '.05,250,.4 .2,-450,.6' 3.2 520 1050 8; }
 zombie_snarl() { voice zombie_snarl 1.0 165-205 '.02,400,.25 .15,-600,.4' 13 720 1600 14; }
 zombie_growl() { voice zombie_growl 1.7 58-46 '.1,200,.6 .3,-300,.6' 7 360 780 22; }
+# The taunts, under a second, well inside the two seconds a zombie leaves between taunts: a mid
+# growl that lurches up and sinks, and a lower, wetter one that rolls on a slow throb and climbs.
+zombie_growl1() {
+  voice zombie_growl1 0.85 105-82 '.03,350,.2 .25,-500,.35' 9 560 1150 16 0.03 0.25
+}
+zombie_growl2() { voice zombie_growl2 1.0 76-92 '.05,-200,.3 .3,450,.3' 5 430 880 20 0.04 0.3; }
+# The alert: a sharp roar that leaps up almost an octave and breaks off, higher, brighter and
+# harder driven than any taunt, so that it reads as "it has seen you" over the round's noise.
+zombie_alert() { voice zombie_alert 0.9 150-240 '.02,900,.15 .4,-700,.3' 17 820 1800 26 0.01 0.3; }
 
 # A heavy, dragging footstep: a soft thud, then the foot scraping on.
 zombie_step() {
@@ -136,6 +150,33 @@ zombie_step() {
     gain -12
   mix zombie_step thud dirt scrape -- overdrive 4 norm -3
 }
+# The other foot, so that a walk does not tick like a clock: it scuffs the ground before it
+# lands, lands lighter and higher on grit that crunches, and drags on only briefly.
+zombie_step2() {
+  part scuff 22050 0.1 'pinknoise' bandpass 1700 1.2q fade h 0.03 0.1 0.05 gain -10
+  part thud 22050 0.07 'sine 105-55' fade l 0 0.07 0.065 pad 0.08
+  part dirt 22050 0.12 'brownnoise' lowpass 750 fade l 0 0.12 0.115 pad 0.08
+  part grit 22050 0.06 'whitenoise' bandpass 3200 2q tremolo 70 90 fade l 0 0.06 0.055 \
+    pad 0.085 gain -14
+  part drag 22050 0.14 'pinknoise' bandpass 1000 1.5q fade h 0.06 0.14 0.07 pad 0.14 gain -13
+  mix zombie_step2 scuff thud dirt grit drag -- overdrive 4 norm -3
+}
+
+# --- People. The NPC lab's soldiers: a booted step, firm and short, heel then toe, with none of
+# a zombie's drag; two feet that differ in weight and in the grit under them.
+
+# boot NAME HEEL-SWEEP GRIT-HZ TOE-AT: a low knock for the heel, a sharp click of the sole and
+# a little grit, then the toe's lighter knock TOE-AT seconds later.
+boot() {
+  local name=$1 sweep=$2 grit=$3 toe=$4
+  part heel 22050 0.05 "sine $sweep" fade l 0 0.05 0.045
+  part sole 22050 0.012 'whitenoise' highpass 1800 lowpass 6000 fade l 0 0.012 0.011 gain -6
+  part grit 22050 0.07 'pinknoise' bandpass "$grit" 1.5q fade l 0 0.07 0.065 gain -8
+  part toe 22050 0.04 'brownnoise' lowpass 900 fade l 0 0.04 0.038 pad "$toe"
+  mix "$name" heel sole grit toe -- overdrive 3 norm -4
+}
+npc_step1() { boot npc_step1 150-70 2600 0.06; }
+npc_step2() { boot npc_step2 125-62 2100 0.075; }
 
 # --- The player.
 
@@ -228,7 +269,8 @@ gunshot() {
 }
 
 all=(pistol_shot rifle_shot smg_shot shotgun_shot sniper_shot gun_empty knife_swing
-     grenade_throw grenade_explode zombie_groan zombie_snarl zombie_growl zombie_step
+     grenade_throw grenade_explode zombie_groan zombie_snarl zombie_growl zombie_growl1
+     zombie_growl2 zombie_alert zombie_step zombie_step2 npc_step1 npc_step2
      player_hurt coin_pickup unlock denied equip shop_music click groan gunshot)
 
 wanted=("$@")

@@ -42,7 +42,36 @@ missionfailed() {
     "$out/missionfailed.wav" norm -1
 }
 
-all=(letsdoit missionfailed)
+# --- The NPC lab's soldiers: the friendly one answers the player's orders, the hostile ones call
+# out in a fight, each in a few clipped words. Two men, so that friend and foe are told apart by
+# ear: the friend steady and low, the foe lower still, faster and rougher. VOICE SPEED PITCH:
+friend=(en-us+m4 175 34)
+foe=(en-us+m8 185 28)
+
+# npc_line FILE RATE VOICE SPEED PITCH TEXT [EFFECTS...]: a line into assets/, at 22050 Hz, or
+# 16000 Hz for one of over a second so that it stays under 50 KB.
+npc_line() {
+  local file=$1 rate=$2 voice=$3 speed=$4 pitch=$5 text=$6
+  shift 6
+  say line "$voice" "$speed" "$pitch" "$text"
+  sox -R "$tmp/line.wav" -r "$rate" -b 16 -c 1 "$out/$file.wav" "${level[@]}" "$@" \
+    pad 0.02 0.06 norm -1
+}
+
+npc_follow() { npc_line npc_follow 16000 "${friend[@]}" "Right behind you."; }
+npc_follow2() { npc_line npc_follow2 22050 "${friend[@]}" "On your six."; }
+npc_stay() { npc_line npc_stay 22050 "${friend[@]}" "Holding here."; }
+npc_stay2() { npc_line npc_stay2 22050 "${friend[@]}" "I'll wait."; }
+npc_moveto() { npc_line npc_moveto 22050 "${friend[@]}" "Moving."; }
+npc_moveto2() { npc_line npc_moveto2 22050 "${friend[@]}" "On my way."; }
+# What he says when the player keeps pressing "use" on him.
+npc_joke() { npc_line npc_joke 16000 "${friend[@]}" "Hey, not a doorbell."; }
+# The foe's lines are driven a little, as if shouted.
+npc_taunt() { npc_line npc_taunt 22050 "${foe[@]}" "You're finished!" overdrive 4; }
+npc_alert() { npc_line npc_alert 22050 "${foe[@]}" "Contact!" overdrive 4; }
+
+all=(letsdoit missionfailed npc_follow npc_follow2 npc_stay npc_stay2 npc_moveto npc_moveto2
+     npc_joke npc_taunt npc_alert)
 
 wanted=("$@")
 for name in "${all[@]}"; do
