@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the game's sound clips under assets/ with sox (Debian package "sox"). Each is mono, 16-bit,
-# 22050 Hz (11025 Hz for the long low ones) and under 50 KB. -R keeps sox's noise the same on
-# every run, so the files only change when this script does. Spoken clips are made by
+# 22050 Hz (11025 or 16000 Hz for the long ones) and under 50 KB. -R keeps sox's noise the same
+# on every run, so the files only change when this script does. Spoken clips are made by
 # tools/make_voices.sh.
 #
 #   tools/make_sounds.sh            all clips
@@ -178,6 +178,19 @@ boot() {
 npc_step1() { boot npc_step1 150-70 2600 0.06; }
 npc_step2() { boot npc_step2 125-62 2100 0.075; }
 
+# --- The mission.
+
+# The key door opens: the key turns the lock with two small clicks, the latch knocks back, and
+# the heavy door creaks round on dry hinges, the creak catching and slipping as it goes.
+door_open() {
+  part key 16000 0.012 'square 2600' highpass 1200 fade l 0 0.012 0.011 pad 0 0.07 repeat 1
+  part latch 16000 0.08 'brownnoise' bandpass 700 1.5q fade l 0 0.08 0.075 pad 0.2
+  part knock 16000 0.06 'sine 220-90' fade l 0 0.06 0.055 pad 0.2
+  part creak 16000 0.85 'sawtooth 190-150' tremolo 31 95 bend .1,300,.25 .15,-500,.3 \
+    bandpass 1100 3q equalizer 2300 4q +6 fade h 0.15 0.85 0.3 pad 0.32 gain +4
+  mix door_open key latch knock creak -- overdrive 5 norm -3
+}
+
 # --- The player.
 
 # Hit: a smack and a short pained grunt falling in pitch.
@@ -270,7 +283,7 @@ gunshot() {
 
 all=(pistol_shot rifle_shot smg_shot shotgun_shot sniper_shot gun_empty knife_swing
      grenade_throw grenade_explode zombie_groan zombie_snarl zombie_growl zombie_growl1
-     zombie_growl2 zombie_alert zombie_step zombie_step2 npc_step1 npc_step2
+     zombie_growl2 zombie_alert zombie_step zombie_step2 npc_step1 npc_step2 door_open
      player_hurt coin_pickup unlock denied equip shop_music click groan gunshot)
 
 wanted=("$@")

@@ -42,6 +42,14 @@ missionfailed() {
     "$out/missionfailed.wav" norm -1
 }
 
+# The mission's blocker, when the player walks into it: the round's brisk voice again, telling
+# him what must come first.
+mission_prompt() {
+  say line en-us+m3 175 38 "Complete the mission first."
+  sox -R "$tmp/line.wav" -r 16000 -b 16 -c 1 "$out/mission_prompt.wav" "${level[@]}" \
+    pad 0.02 0.08 norm -1
+}
+
 # --- The NPC lab's soldiers: the friendly one answers the player's orders, the hostile ones call
 # out in a fight, each in a few clipped words. Two men, so that friend and foe are told apart by
 # ear: the friend steady and low, the foe lower still, faster and rougher. VOICE SPEED PITCH:
@@ -70,8 +78,8 @@ npc_joke() { npc_line npc_joke 16000 "${friend[@]}" "Hey, not a doorbell."; }
 npc_taunt() { npc_line npc_taunt 22050 "${foe[@]}" "You're finished!" overdrive 4; }
 npc_alert() { npc_line npc_alert 22050 "${foe[@]}" "Contact!" overdrive 4; }
 
-all=(letsdoit missionfailed npc_follow npc_follow2 npc_stay npc_stay2 npc_moveto npc_moveto2
-     npc_joke npc_taunt npc_alert)
+all=(letsdoit missionfailed mission_prompt npc_follow npc_follow2 npc_stay npc_stay2 npc_moveto
+     npc_moveto2 npc_joke npc_taunt npc_alert)
 
 wanted=("$@")
 for name in "${all[@]}"; do
