@@ -291,4 +291,10 @@ for name in "${all[@]}"; do
   if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
   "$name"
   ls -l "$out/$name.wav"
+  # The size limit stated at the top, caught as the clip is made: a clip that outgrew it is
+  # made at a lower rate or cut shorter.
+  if (($(stat -c %s "$out/$name.wav") >= 50 * 1024)); then
+    echo "$name.wav is 50 KB or more" >&2
+    exit 1
+  fi
 done

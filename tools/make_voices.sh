@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the game's spoken clips under assets/: espeak-ng (Debian package "espeak-ng") says the
 # line, sox (package "sox") trims the silence round it, evens and brightens the level and writes
-# it mono 16-bit. Both tools give the same bytes for the same input, so the files only change
-# when this script does. The other sounds are made by tools/make_sounds.sh.
+# it mono 16-bit, under 50 KB. Both tools give the same bytes for the same input, so the files
+# only change when this script does. The other sounds are made by tools/make_sounds.sh.
 #
 #   tools/make_voices.sh            all clips
 #   tools/make_voices.sh NAME...    only those
@@ -86,4 +86,10 @@ for name in "${all[@]}"; do
   if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
   "$name"
   ls -l "$out/$name.wav"
+  # The size limit stated at the top, caught as the clip is made: a line that outgrew it is
+  # made at a lower rate or said faster.
+  if (($(stat -c %s "$out/$name.wav") >= 50 * 1024)); then
+    echo "$name.wav is 50 KB or more" >&2
+    exit 1
+  fi
 done
