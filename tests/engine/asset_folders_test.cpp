@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -13,8 +15,11 @@ namespace fs = std::filesystem;
 class AssetFolders : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("deadtime_assets_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    // A folder made for this test alone: ctest runs these tests side by side, and under the
+    // sanitizers every process lays out its memory alike, so no address can tell them apart.
+    std::string pattern = (fs::temp_directory_path() / "dt-assets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     fs::create_directories(root_ / "first");
     fs::create_directories(root_ / "second");
   }

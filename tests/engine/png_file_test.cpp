@@ -1,6 +1,7 @@
 #include "engine/png_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -115,8 +116,10 @@ TEST(PngFile, RowFiltersAreUndone) {
 }
 
 TEST(PngFile, WritesAFileThatReadsBack) {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "deadtime_png_file_test.png").string();
+  // The process in the name: two builds' tests may run at once on one machine.
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("deadtime_png_file_test_" + std::to_string(::getpid()) + ".png"))
+                               .string();
   const RgbImage original = gradient(17, 9);
   std::string error;
   ASSERT_TRUE(writePngFile(path, original, error)) << error;
