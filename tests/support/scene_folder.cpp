@@ -1,6 +1,7 @@
 #include "support/scene_folder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <system_error>
@@ -22,7 +23,7 @@ std::string currentTestName() {
 
 SceneFolder::SceneFolder(const std::string& area)
     : path_(std::filesystem::temp_directory_path() /
-            ("deadtime_" + area + "_" + currentTestName())) {
+            ("deadtime_" + area + "_" + currentTestName() + "_" + std::to_string(::getpid()))) {
   // A folder left by a test that crashed would hand this run its stale scenes.
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);

@@ -1,7 +1,8 @@
 #pragma once
 // A scene folder of a test's own, so that a test can write its scenes as text and load them by
-// name. The folder is named after the running test: ctest runs tests side by side, and two of them
-// writing "Gameplay.json" into one folder would load each other's scenes.
+// name. The folder is named after the running test and its process: ctest runs tests side by side
+// (and two builds' tests may run at once), and two of them writing "Gameplay.json" into one folder
+// would load each other's scenes.
 #include <filesystem>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace dt::test {
 
 class SceneFolder {
  public:
-  /// Makes an empty folder "deadtime_<area>_<suite>_<test>" in the temporary directory; `area`
+  /// Makes an empty folder "deadtime_<area>_<suite>_<test>_<pid>" in the temporary directory; `area`
   /// keeps apart the test programs whose suites share a name.
   explicit SceneFolder(const std::string& area);
   /// Removes the folder and whatever the test left in it.
