@@ -76,7 +76,8 @@ class SplitBroadphase final : public btBroadphaseInterface {
 /// `layers` (a bit per layer). Active proxies are always seen.
 class QueryLayers {
  public:
-  QueryLayers(SplitBroadphase& phase, std::uint32_t layers) : phase_(phase), saved_(phase.queryLayers_) {
+  QueryLayers(SplitBroadphase& phase, std::uint32_t layers)
+      : phase_(phase), saved_(phase.queryLayers_) {
     phase_.queryLayers_ = layers;
   }
   ~QueryLayers() { phase_.queryLayers_ = saved_; }

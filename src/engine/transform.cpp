@@ -58,7 +58,9 @@ void Transform::rotateSelf(Vec3 degrees) {
 
 std::uint64_t Transform::chainVersion() const {
   std::uint64_t newest = version_;
-  for (const Transform* p = parentOf(*this); p; p = parentOf(*p)) newest = std::max(newest, p->version_);
+  for (const Transform* p = parentOf(*this); p; p = parentOf(*p)) {
+    newest = std::max(newest, p->version_);
+  }
   return newest;
 }
 

@@ -228,7 +228,8 @@ void World::Impl::runFrameHandlers(FrameHandler which, bool coveredOnly) {
   }
   // Dropped after the pass, not during it: the handlers may have added components at the end.
   if (idleFound) {
-    std::erase_if(list, [&](Component* c) { return EngineAccess::idleHandlers(*c) & info.idleBit; });
+    std::erase_if(list,
+                  [&](Component* c) { return EngineAccess::idleHandlers(*c) & info.idleBit; });
   }
 }
 
@@ -312,7 +313,8 @@ bool World::loadSceneNow(std::string_view name) {
   }
   if (impl_->inFrame) {
     // Tearing the scene down under a running handler would free what is being run.
-    log::warning("scene \"" + std::string(name) + "\" asked for inside a frame: it loads at its end");
+    log::warning("scene \"" + std::string(name) +
+                 "\" asked for inside a frame: it loads at its end");
     loadScene(name);
     return true;
   }

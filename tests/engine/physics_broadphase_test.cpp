@@ -1,9 +1,10 @@
+#include "engine/physics_broadphase.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <vector>
 
-#include "engine/physics_broadphase.h"
 #include "physics_fixture.h"
 
 namespace dt {
@@ -76,16 +77,19 @@ TEST_F(Broadphase, OnlyPairsTheFiltersAllowAndKeepsPassiveProxiesApart) {
     Kind a, b;
     int pairs;
   } cases[] = {
-      {"two fixed colliders", kFixed, kFixed, 0},     {"fixed and trigger", kFixed, kTrigger, 0},
-      {"fixed and body", kFixed, kBody, 1},           {"trigger and body", kTrigger, kBody, 0},
-      {"two bodies", kBody, kBody, 1},                {"mover and body", kMover, kBody, 1},
+      {"two fixed colliders", kFixed, kFixed, 0},
+      {"fixed and trigger", kFixed, kTrigger, 0},
+      {"fixed and body", kFixed, kBody, 1},
+      {"trigger and body", kTrigger, kBody, 0},
+      {"two bodies", kBody, kBody, 1},
+      {"mover and body", kMover, kBody, 1},
       {"mover and fixed collider", kMover, kFixed, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SplitBroadphase fresh(kPassive);
-    btBroadphaseProxy* a = fresh.createProxy(corner(0, 1), far(0, 1), 0, objectOn(0), c.a.group,
-                                             c.a.mask, nullptr);
+    btBroadphaseProxy* a =
+        fresh.createProxy(corner(0, 1), far(0, 1), 0, objectOn(0), c.a.group, c.a.mask, nullptr);
     btBroadphaseProxy* b = fresh.createProxy(corner(0.5f, 1), far(0.5f, 1), 0, objectOn(3),
                                              c.b.group, c.b.mask, nullptr);
     fresh.calculateOverlappingPairs(nullptr);

@@ -10,8 +10,8 @@ namespace dt::test {
 
 class SceneFolder {
  public:
-  /// Makes an empty folder "deadtime_<area>_<suite>_<test>_<pid>" in the temporary directory; `area`
-  /// keeps apart the test programs whose suites share a name.
+  /// Makes an empty folder "deadtime_<area>_<suite>_<test>_<pid>" in the temporary directory;
+  /// `area` keeps apart the test programs whose suites share a name.
   explicit SceneFolder(const std::string& area);
   /// Removes the folder and whatever the test left in it.
   ~SceneFolder();
