@@ -286,15 +286,5 @@ all=(pistol_shot rifle_shot smg_shot shotgun_shot sniper_shot gun_empty knife_sw
      zombie_growl2 zombie_alert zombie_step zombie_step2 npc_step1 npc_step2 door_open
      player_hurt coin_pickup unlock denied equip shop_music click groan gunshot)
 
-wanted=("$@")
-for name in "${all[@]}"; do
-  if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
-  "$name"
-  ls -l "$out/$name.wav"
-  # The size limit stated at the top, caught as the clip is made: a clip that outgrew it is
-  # made at a lower rate or cut shorter.
-  if (($(stat -c %s "$out/$name.wav") >= 50 * 1024)); then
-    echo "$name.wav is 50 KB or more" >&2
-    exit 1
-  fi
-done
+source "$(dirname "$0")/clips_common.sh"
+make_clips "$@"

@@ -81,15 +81,5 @@ npc_alert() { npc_line npc_alert 22050 "${foe[@]}" "Contact!" overdrive 4; }
 all=(letsdoit missionfailed mission_prompt npc_follow npc_follow2 npc_stay npc_stay2 npc_moveto
      npc_moveto2 npc_joke npc_taunt npc_alert)
 
-wanted=("$@")
-for name in "${all[@]}"; do
-  if ((${#wanted[@]})) && [[ " ${wanted[*]} " != *" $name "* ]]; then continue; fi
-  "$name"
-  ls -l "$out/$name.wav"
-  # The size limit stated at the top, caught as the clip is made: a line that outgrew it is
-  # made at a lower rate or said faster.
-  if (($(stat -c %s "$out/$name.wav") >= 50 * 1024)); then
-    echo "$name.wav is 50 KB or more" >&2
-    exit 1
-  fi
-done
+source "$(dirname "$0")/clips_common.sh"
+make_clips "$@"
