@@ -62,13 +62,10 @@ AdNetworkHost& AdNetworkHost::of(World& world) {
 void AdNetworkHost::onCreated() {
   hosts().try_emplace(&world(), this);
   surfaces_ = std::make_unique<AdSurfaces>(entity(), kHostType);
-  // A video covers the game and holds it, as a phone holds an app under a video: the revive
-  // offer's countdown must not run out while the player watches the video that revives.
-  // Interstitials come at exits, over a scene that has just started; it may run beneath them.
-  world().setCoverTest([this] {
-    const FullScreenAd shown = networks_->fullScreen();
-    return shown == FullScreenAd::PrimaryVideo || shown == FullScreenAd::SecondaryVideo;
-  });
+  // Every full-screen ad covers the game and holds it, as a phone holds an app it hides: the
+  // revive offer's countdown must not run out under the video that revives, and a round started
+  // under an interstitial must not be fought by nobody while the player reads the ad.
+  world().setCoverTest([this] { return networks_->fullScreen() != FullScreenAd::None; });
 }
 
 void AdNetworkHost::onFrame() { networks_->step(world().time().unscaledDeltaTime); }

@@ -123,6 +123,9 @@ TEST_P(RoundExitTest, EachExitShowsTheInterstitialAndLeavesAtOnce) {
   int panels = 0;
   for (dt::Entity* e : world.entities()) panels += e->name() == "AdInterstitial" ? 1 : 0;
   EXPECT_EQ(panels, 1) << "drawn over the scene it left for";
+  // The scene it left for is held under the ad: it places the banner once the ad is closed.
+  ads().closeInterstitial();
+  frames(1);
   EXPECT_EQ(bannerAt(), exit == "Home" ? AdPosition::BottomLeft : AdPosition::Top);
   EXPECT_EQ(screen().tally().interstitialsShown, 1);
 }
