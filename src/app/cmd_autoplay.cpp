@@ -7,8 +7,8 @@
 #include <random>
 
 #include "app/subcommand.h"
-#include "engine/autopilot/autoplay.h"
-#include "engine/scenario/script_error.h"
+#include "driver/autopilot/autoplay.h"
+#include "driver/scenario/script_error.h"
 #include "platform/settings_store.h"
 
 namespace {

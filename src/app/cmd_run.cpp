@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/subcommand.h"
-#include "engine/scenario/executor.h"
+#include "driver/scenario/executor.h"
 
 namespace {
 

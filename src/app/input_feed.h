@@ -4,7 +4,7 @@
 // input mapping needs nothing more.
 #include <string_view>
 
-#include "engine/replay/replay_writer.h"
+#include "driver/replay/replay_writer.h"
 #include "platform/input.h"
 #include "platform/math.h"
 

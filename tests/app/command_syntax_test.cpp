@@ -1,11 +1,11 @@
-#include "engine/scenario/command_syntax.h"
+#include "driver/scenario/command_syntax.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
 
 namespace dt::scenario {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/scenario/comparison.h"
+#include "driver/scenario/comparison.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/script_error.h"
 
 namespace dt::scenario {
 namespace {

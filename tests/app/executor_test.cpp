@@ -1,4 +1,4 @@
-#include "engine/scenario/executor.h"
+#include "driver/scenario/executor.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,8 +1,8 @@
-#include "engine/scenario/tokenizer.h"
+#include "driver/scenario/tokenizer.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/script_error.h"
 
 namespace dt::scenario {
 namespace {

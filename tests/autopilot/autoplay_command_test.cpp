@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/scenario/temporary_folder.h"
+#include "driver/scenario/temporary_folder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/autopilot/autoplay.h"
+#include "driver/autopilot/autoplay.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/temporary_folder.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/temporary_folder.h"
 #include "engine/scene_loader.h"
 #include "platform/entity.h"
 #include "platform/log.h"

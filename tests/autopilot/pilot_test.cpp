@@ -1,4 +1,4 @@
-#include "engine/autopilot/pilot.h"
+#include "driver/autopilot/pilot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/replay/replay_writer.h"
+#include "driver/replay/replay_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +7,17 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/replay/script_text.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/executor.h"
-#include "engine/scenario/tokenizer.h"
-#include "engine/scenario/value_text.h"
+#include "driver/replay/script_text.h"
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/tokenizer.h"
+#include "driver/scenario/value_text.h"
 #include "engine/scene_loader.h"
 #include "platform/entity.h"
 #include "platform/input.h"
-#include "platform/touch_input.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/touch_input.h"
 #include "platform/world.h"
 
 namespace dt::replay {

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scenario/comparison.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/comparison.h"
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/world.h"

@@ -10,11 +10,11 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/autopilot/pilot.h"
+#include "driver/autopilot/pilot.h"
+#include "driver/replay/script_text.h"
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/executor.h"
 #include "engine/engine_access.h"
-#include "engine/replay/script_text.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/executor.h"
 #include "engine/world_impl.h"
 #include "platform/damageable.h"
 #include "platform/entity.h"

@@ -1,4 +1,4 @@
-#include "engine/scenario/temporary_folder.h"
+#include "driver/scenario/temporary_folder.h"
 
 #include <stdlib.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/script_error.h"
 
 namespace dt::scenario {
 

@@ -1,10 +1,10 @@
-#include "engine/replay/replay_writer.h"
+#include "driver/replay/replay_writer.h"
 
 #include <ostream>
 #include <string>
 
-#include "engine/autopilot/round_state.h"
-#include "engine/replay/script_text.h"
+#include "driver/autopilot/round_state.h"
+#include "driver/replay/script_text.h"
 #include "platform/world.h"
 
 namespace dt::replay {

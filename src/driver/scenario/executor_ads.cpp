@@ -3,10 +3,10 @@
 // the platform's ad roles only, as the game does.
 #include <string>
 
-#include "engine/scenario/comparison.h"
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/comparison.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
 #include "platform/ad_field_codecs.h"
 #include "platform/ad_settings.h"
 #include "platform/world.h"

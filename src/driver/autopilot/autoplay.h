@@ -8,8 +8,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "engine/autopilot/pilot.h"
-#include "engine/autopilot/round_state.h"
+#include "driver/autopilot/pilot.h"
+#include "driver/autopilot/round_state.h"
 
 namespace dt::autopilot {
 

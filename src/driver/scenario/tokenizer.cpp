@@ -1,6 +1,6 @@
-#include "engine/scenario/tokenizer.h"
+#include "driver/scenario/tokenizer.h"
 
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/script_error.h"
 
 namespace dt::scenario {
 

@@ -1,8 +1,8 @@
-#include "engine/scenario/entity_path.h"
+#include "driver/scenario/entity_path.h"
 
 #include <charconv>
 
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/script_error.h"
 #include "platform/entity.h"
 #include "platform/world.h"
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/scenario/comparison.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/comparison.h"
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/registry.h"

@@ -1,11 +1,11 @@
-#include "engine/scenario/comparison.h"
+#include "driver/scenario/comparison.h"
 
 #include <array>
 #include <cmath>
 #include <string>
 
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
 
 namespace dt::scenario {
 

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
 #include "platform/log.h"
 
 namespace dt::scenario {

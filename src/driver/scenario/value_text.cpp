@@ -1,4 +1,4 @@
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/value_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "engine/autopilot/autoplay.h"
+#include "driver/autopilot/autoplay.h"
 
 #include <cmath>
 #include <optional>
 #include <sstream>
 
-#include "engine/replay/replay_writer.h"
-#include "engine/replay/script_text.h"
-#include "engine/scenario/executor.h"
+#include "driver/replay/replay_writer.h"
+#include "driver/replay/script_text.h"
+#include "driver/scenario/executor.h"
 #include "platform/entity.h"
 #include "platform/input.h"
 #include "platform/kit/input_state.h"

@@ -1,4 +1,4 @@
-#include "engine/replay/script_text.h"
+#include "driver/replay/script_text.h"
 
 #include <charconv>
 #include <cmath>

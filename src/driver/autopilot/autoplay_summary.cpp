@@ -2,7 +2,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/autopilot/autoplay.h"
+#include "driver/autopilot/autoplay.h"
 #include "platform/smoothing.h"
 
 namespace dt::autopilot {

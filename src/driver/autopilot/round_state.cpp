@@ -1,6 +1,6 @@
-#include "engine/autopilot/round_state.h"
+#include "driver/autopilot/round_state.h"
 
-#include "engine/scenario/entity_path.h"
+#include "driver/scenario/entity_path.h"
 #include "platform/entity.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"

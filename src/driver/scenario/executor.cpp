@@ -1,15 +1,15 @@
 // The scenario driver's command table, its set-up and store commands, and the shared look-ups.
-#include "engine/scenario/executor.h"
+#include "driver/scenario/executor.h"
 
 #include <cmath>
 #include <filesystem>
 #include <ostream>
 
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/temporary_folder.h"
+#include "driver/scenario/value_text.h"
 #include "engine/engine_access.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/temporary_folder.h"
-#include "engine/scenario/value_text.h"
 #include "engine/scene_loader.h"
 #include "engine/state_dump.h"
 #include "platform/entity.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/autopilot/pilot.h"
+#include "driver/autopilot/pilot.h"
 #include "platform/physics.h"
 
 namespace dt::autopilot {

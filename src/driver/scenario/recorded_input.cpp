@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
 #include "platform/input.h"
 #include "platform/world.h"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scenario/command_syntax.h"
+#include "driver/scenario/command_syntax.h"
 #include "platform/math.h"
 #include "platform/value.h"
 

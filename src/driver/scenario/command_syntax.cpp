@@ -1,4 +1,4 @@
-#include "engine/scenario/command_syntax.h"
+#include "driver/scenario/command_syntax.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <limits>
 #include <stdexcept>
 
-#include "engine/scenario/comparison.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/tokenizer.h"
-#include "engine/scenario/value_text.h"
+#include "driver/scenario/comparison.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/tokenizer.h"
+#include "driver/scenario/value_text.h"
 
 namespace dt::scenario {
 

@@ -2,11 +2,11 @@
 // character roles and spawning.
 #include <string>
 
+#include "driver/scenario/entity_path.h"
+#include "driver/scenario/executor.h"
+#include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
 #include "engine/engine_access.h"
-#include "engine/scenario/entity_path.h"
-#include "engine/scenario/executor.h"
-#include "engine/scenario/script_error.h"
-#include "engine/scenario/value_text.h"
 #include "engine/world_impl.h"
 #include "platform/collider.h"
 #include "platform/damageable.h"
