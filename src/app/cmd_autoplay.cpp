@@ -4,12 +4,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "app/subcommand.h"
 #include "driver/autopilot/autoplay.h"
 #include "driver/scenario/script_error.h"
-#include "platform/settings_store.h"
+#include "driver/scenario/temporary_folder.h"
 
 namespace {
 
@@ -22,8 +23,17 @@ struct AutoplayArguments {
 int autoplay(AutoplayArguments& args, const CLI::App& command) {
   dt::autopilot::AutoplayOptions& o = args.options;
   if (!command.count("--seed")) o.seed = std::random_device{}();
-  // The installation's own store, as a player's round would use it.
-  o.dataFolder = dt::defaultDataFolder(args.dataFolder);
+  // The bot's coins and records never reach a player's save: without --data-dir the round plays
+  // on a scratch folder of its own (neither $DEADTIME_DATA_DIR nor the user's folder), removed
+  // when the round is over.
+  std::optional<dt::scenario::TemporaryFolder> scratch;
+  try {
+    if (args.dataFolder.empty()) scratch.emplace();
+  } catch (const dt::scenario::ScriptError& e) {
+    std::cerr << "deadtime autoplay: " << e.what() << "\n";
+    return 1;
+  }
+  o.dataFolder = scratch ? scratch->path() : args.dataFolder;
   std::ofstream record;
   if (!args.record.empty()) {
     record.open(args.record, std::ios::binary | std::ios::trunc);
@@ -35,7 +45,9 @@ int autoplay(AutoplayArguments& args, const CLI::App& command) {
   }
   try {
     const dt::autopilot::AutoplayResult result = dt::autopilot::autoplay(o);
-    std::cout << dt::autopilot::summary(result, o) << std::flush;
+    std::cout << dt::autopilot::summary(result, o);
+    if (scratch) std::cout << "progress: not kept (a scratch data folder; --data-dir keeps it)\n";
+    std::cout << std::flush;
   } catch (const dt::scenario::ScriptError& e) {
     std::cerr << "deadtime autoplay: " << e.what() << "\n";
     return dt::app::kUsageError;
@@ -58,7 +70,8 @@ const dt::app::SubcommandRegistration registration(
            "docs/autopilot.md.");
        command.add_option("--seed", o.seed, "seed of the random source (default: random)");
        command.add_option("--data-dir", args->dataFolder,
-                          "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
+                          "data folder whose progress the round starts from and pays into "
+                          "(default: a scratch folder, removed afterwards)");
        command
            .add_option("--max-seconds", o.maxSeconds,
                        "seconds of play after which the round is stopped (default: 600)")

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +58,48 @@ TEST(AutoplayCommand, PlaysARoundPrintsItsSummaryAndRecordsAReplayThatRunPasses)
   const int earned = std::atoi(summary.c_str() + coins + 14);
   EXPECT_NE(contents(dir.path() + "/second.txt").find("balance: " + std::to_string(earned) + "\n"),
             std::string::npos);
+}
+
+int balanceIn(const std::string& summary) {
+  const std::size_t at = summary.find("balance: ");
+  return at == std::string::npos ? -1 : std::atoi(summary.c_str() + at + 9);
+}
+
+TEST(AutoplayCommand, WithoutADataFolderTheBotPlaysOnAScratchFolderAndLeavesThePlayersSaveAlone) {
+  dt::scenario::TemporaryFolder dir;
+  const std::string save = dir.path() + "/save";
+  // A player's save with coins in it, made by a round the player asked to keep.
+  ASSERT_EQ(run("autoplay --seed 3 --max-seconds 20 --data-dir " + save, dir.path() + "/kept.txt"),
+            0);
+  const int savedCoins = balanceIn(contents(dir.path() + "/kept.txt"));
+  ASSERT_GT(savedCoins, 0);
+
+  // Every place a player's save may be found points at it, and the scratch folder goes under tmp.
+  const std::string tmp = dir.path() + "/tmp";
+  std::filesystem::create_directory(tmp);
+  const std::string env = "DEADTIME_DATA_DIR=" + save + " XDG_DATA_HOME=" + save + " HOME=" +
+                          save + " TMPDIR=" + tmp + " ";
+  for (int round = 1; round <= 2; ++round) {
+    const std::string out = dir.path() + "/scratch" + std::to_string(round) + ".txt";
+    ASSERT_EQ(std::system((env + kProgram + " autoplay --seed 3 --max-seconds 20 >" + out +
+                           " 2>/dev/null")
+                              .c_str()),
+              0);
+    const std::string summary = contents(out);
+    EXPECT_EQ(balanceIn(summary), savedCoins) << "each scratch round starts from nothing and "
+                                                 "earns what the kept one did:\n"
+                                              << summary;
+    EXPECT_NE(summary.find("progress: not kept"), std::string::npos) << summary;
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the scratch folder is removed afterwards";
+  }
+
+  // The player's save holds what it held.
+  ASSERT_EQ(run("autoplay --seed 3 --max-seconds 1 --data-dir " + save, dir.path() + "/after.txt"),
+            0);
+  const std::string after = contents(dir.path() + "/after.txt");
+  EXPECT_NE(after.find("balance: " + std::to_string(savedCoins) + "\n"), std::string::npos)
+      << after;
+  EXPECT_EQ(after.find("progress: not kept"), std::string::npos) << after;
 }
 
 TEST(AutoplayCommand, RefusesAReplayItCannotWrite) {
