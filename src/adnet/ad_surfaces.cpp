@@ -13,9 +13,6 @@ namespace dt {
 
 namespace {
 
-// Reference pixels of the 1280 x 720 layout. A full-screen panel is twice as wide as the
-// reference so that it still covers a screen wider than 16:9 from its centre.
-constexpr Vec2 kFullScreen{2560, 720};
 constexpr Color kBannerColour{0.93f, 0.92f, 0.86f, 0.97f};
 constexpr Color kBannerInk{0.15f, 0.15f, 0.18f, 1};
 constexpr Color kBackdrop{0.02f, 0.02f, 0.03f, 0.97f};
@@ -155,7 +152,7 @@ void AdSurfaces::buildFullScreen(FullScreenAd kind) {
 
   // The backdrop takes every touch, so that nothing of the game under it can be pressed.
   Entity& backdrop = child(root, "adbackdrop");
-  rect(backdrop, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, kFullScreen);
+  rect(backdrop, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}).stretch = true;
   backdrop.add<UIImage>()->color = kBackdrop;
   backdrop.add<UIButton>();
 

@@ -1,4 +1,5 @@
 // The one layout rule every widget, the pointer routing and the renderer share (see ui.h).
+#include <algorithm>
 #include <vector>
 
 #include "platform/entity.h"
@@ -11,10 +12,15 @@ static const Registration<UIRect> registration("UIRect", [](TypeBuilder<UIRect>&
   t.field("anchor", &UIRect::anchor)
       .field("pivot", &UIRect::pivot)
       .field("offset", &UIRect::offset)
-      .field("size", &UIRect::size);
+      .field("size", &UIRect::size)
+      .field("stretch", &UIRect::stretch);
 });
 
-float uiScale(Vec2 screenSize) { return screenSize.y / kUiReferenceScreen.y; }
+float uiScale(Vec2 screenSize) {
+  // The smaller of the two ratios: the whole reference screen fits, and the spare room of a
+  // screen wider or taller than 16:9 goes between the edges that widgets hang from.
+  return std::min(screenSize.x / kUiReferenceScreen.x, screenSize.y / kUiReferenceScreen.y);
+}
 
 std::optional<ScreenRect> uiScreenRect(const Entity& element, Vec2 screenSize) {
   const UIRect* own = element.get<UIRect>();
@@ -29,6 +35,7 @@ std::optional<ScreenRect> uiScreenRect(const Entity& element, Vec2 screenSize) {
   ScreenRect parent{{0, 0}, screenSize};
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     const UIRect& r = **it;
+    if (r.stretch) continue;
     Vec2 anchorPoint{parent.min.x + r.anchor.x * parent.size.x,
                      parent.min.y + r.anchor.y * parent.size.y};
     Vec2 size = r.size * scale;

@@ -8,9 +8,13 @@
 //   anchor point = parent.min + anchor * parent.size            (anchor in 0..1, y down)
 //   size         = rect.size * scale
 //   min          = anchor point + offset * scale - pivot * size
-// with scale = screen height / 720. Offsets and sizes are reference pixels of the 1280 x 720
-// screen; anchors follow the actual screen, so a wider screen keeps right-anchored widgets at its
-// right edge.
+// (a rectangle that stretches is the parent's rectangle itself), with
+//   scale = min(screen width / 1280, screen height / 720).
+// Offsets and sizes are reference pixels of the 1280 x 720 screen, and every screen holds at least
+// that many: a 21:9 screen is 1280 x 720 and more across, a 4:3 one more down. Anchors follow the
+// actual screen, so the spare room goes between widgets that hang from different edges (or the
+// centre) and a layout that holds at 1280 x 720 holds on every screen from 4:3 to 21:9, as long as
+// a widget left of (above) another never hangs from a point right of (below) that one's.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +45,9 @@ class UIRect : public Component {
   Vec2 offset;
   /// Reference pixels. [Limit: >= 0]
   Vec2 size{100, 100};
+  /// Covers the parent rectangle whole, whatever its shape; anchor, pivot, offset and size are
+  /// then not read. For backdrops, fades and loading screens.
+  bool stretch = false;
 };
 
 /// A rectangle in actual screen pixels from the top left.
@@ -56,7 +63,7 @@ struct ScreenRect {
   }
 };
 
-/// Reference pixels to actual pixels: screen height / 720.
+/// Reference pixels to actual pixels: min(screen width / 1280, screen height / 720).
 float uiScale(Vec2 screenSize);
 
 /// Where `element` is on a screen of `screenSize` pixels; nothing when it has no UIRect.

@@ -108,7 +108,8 @@ class UiTest : public ::testing::Test {
 
 // ---- layout ----------------------------------------------------------------------------------
 
-TEST_F(UiTest, RectFollowsAnchorPivotOffsetAndScreenHeightScale) {
+// The scale is the smaller of width / 1280 and height / 720: a 4:3 screen scales by its width.
+TEST_F(UiTest, RectFollowsAnchorPivotOffsetAndTheScreensScale) {
   struct Case {
     const char* what;
     Vec2 anchor, pivot, offset, size, screen, min, actualSize;
@@ -148,6 +149,16 @@ TEST_F(UiTest, RectFollowsAnchorPivotOffsetAndScreenHeightScale) {
        {1920, 1080},
        {15, 885},
        {180, 180}},
+      {"top right, 4:3", {1, 0}, {1, 0}, {-20, 20}, {100, 50}, {1024, 768}, {928, 16}, {80, 40}},
+      {"bottom left, 4:3", {0, 1}, {0, 1}, {10, -10}, {120, 120}, {1024, 768}, {8, 664}, {96, 96}},
+      {"centred, portrait",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {},
+       {200, 100},
+       {720, 1280},
+       {303.75f, 611.875f},
+       {112.5f, 56.25f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +199,27 @@ TEST_F(UiTest, NestedElementLaysOutInsideNearestLaidOutAncestor) {
     EXPECT_FLOAT_EQ(icon->size.x, c.iconSize.x);
   }
   EXPECT_FALSE(uiScreenRect(entity("Panel/Group"), {1280, 720}));
+}
+
+TEST_F(UiTest, StretchedRectCoversItsParentWhateverItsOwnFields) {
+  ASSERT_TRUE(load({R"({"name": "Fade", "components": [
+      {"type": "UIRect", "fields": {"stretch": true, "size": [10, 10], "offset": [5, 5]}}]})",
+                    R"({"name": "Panel", "components": [
+      {"type": "UIRect", "fields": {"size": [400, 300]}}],
+    "children": [{"name": "Backdrop", "components": [
+      {"type": "UIRect", "fields": {"stretch": true, "anchor": [0, 0]}}]}]})"}));
+  for (const Vec2 screen : {Vec2{1280, 720}, Vec2{1024, 768}, Vec2{2560, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    std::optional<ScreenRect> fade = uiScreenRect(entity("Fade"), screen);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(fade->min, (Vec2{0, 0}));
+    EXPECT_EQ(fade->size, screen);
+    std::optional<ScreenRect> panel = uiScreenRect(entity("Panel"), screen);
+    std::optional<ScreenRect> backdrop = uiScreenRect(entity("Panel/Backdrop"), screen);
+    ASSERT_TRUE(panel && backdrop);
+    EXPECT_EQ(backdrop->min, panel->min);
+    EXPECT_EQ(backdrop->size, panel->size);
+  }
 }
 
 // ---- pointer routing -------------------------------------------------------------------------

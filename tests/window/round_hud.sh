@@ -21,11 +21,11 @@ play=(play --scene Gameplay --frames 400 --seed 1 --data-dir "$data")
   --few-bright 480 0 320 50 0 \
   --bright 500 58 280 96 200
 
-# At 4:3 the banner (341 to 683 by 53 pixels) comes nearest the top corners' readouts.
+# At 4:3 (scale 0.8) the banner (384 to 640 by 40 pixels) comes nearest the top corners' readouts.
 "${display[@]}" "$deadtime" "${play[@]}" --width 1024 --height 768 --screenshot "$out/round-4x3.png"
 "$check" "$out/round-4x3.png" --size 1024 768 --sky-rows 12 \
-  --few-bright 341 0 342 54 0 \
-  --bright 362 61 300 103 200 \
-  --bright 249 19 76 45 150
+  --few-bright 384 0 256 40 0 \
+  --bright 400 47 224 76 200 \
+  --bright 188 15 56 33 150
 
 echo "window/round-hud: pictures in $out"
