@@ -5,7 +5,7 @@
 
 #include "app/subcommand.h"
 #include "engine/scene_loader.h"
-#include "engine/state_dump.h"
+#include "driver/state_dump.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 

@@ -11,7 +11,7 @@
 #include "driver/scenario/value_text.h"
 #include "engine/engine_access.h"
 #include "engine/scene_loader.h"
-#include "engine/state_dump.h"
+#include "driver/state_dump.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/random.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "driver_probe.h"
+#include "driver/driver_probe.h"
 #include "platform/entity.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 RunOptions probeOptions() {
   RunOptions options;
-  options.sceneFolders = {std::string(DT_SOURCE_DIR) + "/tests/app/scenes"};
+  options.sceneFolders = {std::string(DT_SOURCE_DIR) + "/tests/driver/scenes"};
   return options;
 }
 

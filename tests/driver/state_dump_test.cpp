@@ -1,8 +1,8 @@
-#include "engine/state_dump.h"
+#include "driver/state_dump.h"
 
 #include <gtest/gtest.h>
 
-#include "driver_probe.h"
+#include "driver/driver_probe.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -24,7 +24,7 @@ class StateDump : public ::testing::Test {
 
   static WorldConfig config() {
     WorldConfig c;
-    c.sceneFolders = {std::string(DT_SOURCE_DIR) + "/tests/app/scenes"};
+    c.sceneFolders = {std::string(DT_SOURCE_DIR) + "/tests/driver/scenes"};
     return c;
   }
 

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "driver_probe.h"
+#include "driver/driver_probe.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/registry.h"

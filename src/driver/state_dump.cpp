@@ -1,4 +1,4 @@
-#include "engine/state_dump.h"
+#include "driver/state_dump.h"
 
 #include <charconv>
 #include <string>
