@@ -214,6 +214,8 @@ class SqliteSettingsStore final : public SettingsStore {
     write(key, Value(std::in_place_index<2>, std::string(value)));
   }
 
+  sqlite3* connection() const { return db_.get(); }
+
   bool has(std::string_view key) override {
     StmtUse use(exists_.get());
     bindText(exists_.get(), 1, key);
@@ -526,6 +528,15 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::string& folder) {
 }
 
 std::unique_ptr<SettingsStore> makeMemorySettingsStore() { return memoryStore(); }
+
+std::string settings_db::connectionPragma(SettingsStore& store, std::string_view name) {
+  auto* sqlite = dynamic_cast<SqliteSettingsStore*>(&store);
+  if (sqlite == nullptr) return {};
+  std::string value;
+  std::string sql = "PRAGMA " + std::string(name);
+  if (run(sqlite->connection(), sql.c_str(), &value) != SQLITE_OK) return {};
+  return value;
+}
 
 std::string defaultDataFolder(const std::string& explicitFolder) {
   if (!explicitFolder.empty()) return explicitFolder;

@@ -1,7 +1,12 @@
 #pragma once
 // Private to the engine and its tests: the on-disk layout of the settings store, fixed here so
 // that tests can build foreign or outdated files on purpose.
+#include <string>
 #include <string_view>
+
+namespace dt {
+class SettingsStore;
+}
 
 namespace dt::settings_db {
 
@@ -23,5 +28,10 @@ inline constexpr int kBusyTimeoutMs = 5000;
 /// Prefix of the name a file that cannot be read as a store is moved to; a UTC timestamp
 /// (YYYYMMDD-HHMMSS) and, when needed for uniqueness, "-N" follow.
 inline constexpr std::string_view kCorruptSuffix = ".corrupt-";
+
+/// The first value that `PRAGMA name` returns on the store's own connection ("wal" for
+/// journal_mode, "2" for synchronous=FULL), or an empty string when `store` is not an SQLite
+/// store. Some settings hold per connection, so only the store's connection can say what it uses.
+std::string connectionPragma(SettingsStore& store, std::string_view name);
 
 }  // namespace dt::settings_db
