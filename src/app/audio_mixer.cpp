@@ -109,11 +109,13 @@ std::shared_ptr<const MixClip> AudioMixer::clip(const std::string& name) {
 
 void AudioMixer::place(Playing& p) const {
   // The clip a source plays follows the source's settings as they change; a one-shot keeps the
-  // level it was fired at. Both follow the source as it moves, and its mute.
+  // level it was fired at. Both follow the player's music or effects volume as it changes, the
+  // source as it moves, and its mute.
   const AudioSource& s = *p.source;
   const PlayRequest& r = p.request;
   const bool muted = s.mute;
-  const float volume = p.oneShot ? r.volume : s.volume;
+  const float kind = soundVolume(s.music ? SoundKind::Music : SoundKind::Effects);
+  const float volume = (p.oneShot ? r.volume : s.volume) * kind;
   const float pitch = p.oneShot ? r.pitch : s.pitch;
   const StereoGain placed = spatialGain(s.transform().position(), ear_.position, ear_.right,
                                         s.spatialBlend, s.minDistance, s.maxDistance);

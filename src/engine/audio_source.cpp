@@ -26,16 +26,30 @@ const PropertyRegistration<AudioSource> sourceRegistration(
           .field("spatialBlend", &AudioSource::spatialBlend)
           .field("minDistance", &AudioSource::minDistance)
           .field("maxDistance", &AudioSource::maxDistance)
+          .field("music", &AudioSource::music)
           .operation("play", &AudioSource::play)
           .operation("stop", &AudioSource::stop);
       fields.push_back(readOnlyField<AudioSource>("playCount", &AudioSource::playCount));
       fields.push_back(readOnlyField<AudioSource>("lastClip", &AudioSource::lastClip));
       fields.push_back(readOnlyField<AudioSource>("isPlaying", &AudioSource::isPlaying));
+      fields.push_back(readOnlyField<AudioSource>("heardVolume", &AudioSource::heardVolume));
     });
 
 const Registration<AudioListener> listenerRegistration("AudioListener");
 
+float kindVolumes[2] = {1, 1};
+
 }  // namespace
+
+void setSoundVolume(SoundKind kind, float volume) {
+  kindVolumes[static_cast<int>(kind)] = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1;
+}
+
+float soundVolume(SoundKind kind) { return kindVolumes[static_cast<int>(kind)]; }
+
+float AudioSource::heardVolume() const {
+  return volume * soundVolume(music ? SoundKind::Music : SoundKind::Effects);
+}
 
 float AudioSource::now() const { return world().time().unscaledTime; }
 

@@ -10,6 +10,7 @@
 #include "engine/ui_system.h"
 #include "engine/world_impl.h"
 #include "platform/log.h"
+#include "platform/player_settings.h"
 #include "platform/registry.h"
 
 namespace dt {
@@ -354,6 +355,8 @@ bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
   accumulator = 0;
   clock.levelTime = 0;
   sceneName = std::string(name);
+  // Before anything of the new scene sounds: the player's loudness, as last stored.
+  applySoundSettings(readPlayerSettings(*store));
 
   std::vector<Entity*> roots;
   for (auto& e : staged.entities) {

@@ -15,6 +15,14 @@
 
 namespace dt {
 
+/// The two loudness settings a player has: music, and everything else.
+enum class SoundKind { Effects, Music };
+
+/// The process's loudness of a kind of sound, 0 to 1 (1 until set); the mixer multiplies every
+/// source of the kind by it, while it plays too, so a change is heard at once.
+void setSoundVolume(SoundKind kind, float volume);
+float soundVolume(SoundKind kind);
+
 class AudioSource : public Component {
  public:
   AudioClip clip;
@@ -33,6 +41,11 @@ class AudioSource : public Component {
   float minDistance = 1;
   /// Metres beyond which a placed sound gets no quieter. [Limit: >= minDistance]
   float maxDistance = 500;
+  /// The source plays music: the music volume applies to it, the effects volume otherwise.
+  bool music = false;
+
+  /// How loud the source is heard now: its volume times the volume of its kind of sound.
+  float heardVolume() const;
 
   /// Starts `clip` from its beginning, cutting what this source was playing of it.
   void play();
