@@ -44,6 +44,11 @@ int InputMapping::pointerForFinger(SDL_FingerID finger, bool claim) {
   return static_cast<int>(fingers_.size());
 }
 
+bool InputMapping::capture(bool gameWants) {
+  captured_ = gameWants && focused_;
+  return captured_;
+}
+
 void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
   switch (event.type) {
     case SDL_KEYDOWN:
@@ -71,19 +76,35 @@ void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
       }
       if (event.button.button == SDL_BUTTON_LEFT) {
         const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-        if (down) {
+        if (down && !captured_) {
           input_.pointerDown(0, at);
-        } else if (leftHeld_) {
+          pointerDown_ = true;
+        } else if (!down && pointerDown_) {
           input_.pointerUp(0, at);
+          pointerDown_ = false;
         }
         leftHeld_ = down;
       }
       return;
     }
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID || !leftHeld_) return;
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return;
+      if (captured_) {
+        if (event.motion.xrel != 0) {
+          input_.addAxisImpulse(kMouseXAxis, static_cast<float>(event.motion.xrel));
+        }
+        if (event.motion.yrel != 0) {
+          input_.addAxisImpulse(kMouseYAxis, static_cast<float>(event.motion.yrel));
+        }
+        return;
+      }
+      if (!pointerDown_) return;
       input_.pointerMove(0,
                          {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      return;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
       return;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) return;

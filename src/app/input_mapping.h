@@ -9,6 +9,9 @@
 //   touches         pointers 1, 2, ... in the order fingers land; a lifted finger's number is
 //                   free for the next one
 //   wheel           the axis "Mouse Scroll Wheel", kWheelStep a notch, positive away from you
+//   captured mouse  while the game holds the pointer for mouse-look (see capture()), movement
+//                   goes into the axes "Mouse X" and "Mouse Y" in window pixels, and the buttons
+//                   are keys only: there is no cursor for a pointer to follow
 #include <SDL.h>
 
 #include <string>
@@ -32,6 +35,12 @@ class InputMapping {
   /// Feeds the event, if it is input, for a window `windowSize` units across.
   void handle(const SDL_Event& event, Vec2 windowSize);
 
+  /// Whether the pointer is to be captured now: the game asks for it (Input's
+  /// pointerCaptureWanted) and the window has the keyboard focus; a window in the background
+  /// never holds the mouse. From here on motion is fed as a captured mouse's or a cursor's.
+  bool capture(bool gameWants);
+  bool captured() const { return captured_; }
+
   static std::string keyName(SDL_Keycode key);
   static std::string mouseButtonName(Uint8 button);
 
@@ -39,7 +48,10 @@ class InputMapping {
   int pointerForFinger(SDL_FingerID finger, bool claim);
 
   InputFeed input_;
-  bool leftHeld_ = false;
+  bool leftHeld_ = false;     // the left button is down
+  bool pointerDown_ = false;  // ... and pointer 0 went down with it (no capture at the time)
+  bool focused_ = true;
+  bool captured_ = false;
   std::vector<SDL_FingerID> fingers_;  // slot i is pointer i + 1, held while slotUsed_[i]
   std::vector<bool> slotUsed_;
 };

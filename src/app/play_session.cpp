@@ -56,6 +56,13 @@ std::string startScene(const World& world, const std::string& asked) {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Mouse-look: SDL's relative mode hides the cursor, keeps it in the window and reports movement
+// only; leaving it shows the cursor again where it was.
+void holdPointer(bool hold) {
+  const bool held = SDL_GetRelativeMouseMode() == SDL_TRUE;
+  if (hold != held) SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
+}
+
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
@@ -144,6 +151,7 @@ int runPlay(const PlayOptions& options) {
     const float dt = options.screenshot.empty() ? static_cast<float>(real) : kScreenshotFrame;
     if (recorder) recorder->frame(dt, screen);
     world.frame(dt);
+    holdPointer(inputs.capture(world.input().pointerCaptureWanted()));
     mixer.update(world);
     const Clock::time_point updated = Clock::now();
 

@@ -106,6 +106,7 @@ static const dt::Registration<CameraControl> registration(
           .field("offsetAmt", &C::offsetAmt)
           .field("minZoom", &C::minZoom)
           .field("maxZoom", &C::maxZoom)
+          .field("zoomWithoutHold", &C::zoomWithoutHold)
           .field("vertical", &C::vertical)
           .field("horizontal", &C::horizontal)
           .field("verticalMin", &C::verticalMin)

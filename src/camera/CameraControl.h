@@ -126,6 +126,9 @@ class CameraControl : public dt::Component, public dt::Aimable {
   float minZoom = 1.45f;
   /// Farthest third-person distance, metres.
   float maxZoom = 10;
+  /// The scroll axis zooms whether or not the toggle control is held: a desktop's wheel, which
+  /// needs no second hand on C. Off, only a held toggle control lets the axis zoom.
+  bool zoomWithoutHold = false;
   /// Third-person pitch, degrees.
   float vertical = 0;
   /// Third-person yaw, degrees.

@@ -11,11 +11,11 @@
 #include "platform/kit/look_input.h"
 #include "platform/kit/player_avatar.h"
 #include "platform/kit/player_motor.h"
-#include "platform/touch_input.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
 #include "platform/kit/weapon_sway.h"
 #include "platform/smoothing.h"
+#include "platform/touch_input.h"
 #include "platform/world.h"
 
 namespace {
@@ -130,7 +130,7 @@ void CameraControl::updateThirdPersonDistance() {
       zoomState = false;
       zoomDistance = previousZoomDist;
     }
-    if (rotating) {
+    if (rotating || zoomWithoutHold) {
       float z = zoomDistance - kScrollZoom * world().input().axis(dt::kScrollWheelAxis);
       if (z < minZoom) z = minZoom;
       if (z > maxZoom) z = maxZoom;

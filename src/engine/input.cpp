@@ -27,8 +27,12 @@ float Input::axis(std::string_view name) const {
   return value;
 }
 
-void Input::keyDown(std::string_view name) { queue_.push_back({EventKind::KeyDown, std::string(name), 0, {}}); }
-void Input::keyUp(std::string_view name) { queue_.push_back({EventKind::KeyUp, std::string(name), 0, {}}); }
+void Input::keyDown(std::string_view name) {
+  queue_.push_back({EventKind::KeyDown, std::string(name), 0, {}});
+}
+void Input::keyUp(std::string_view name) {
+  queue_.push_back({EventKind::KeyUp, std::string(name), 0, {}});
+}
 void Input::pointerDown(int id, Vec2 p) { queue_.push_back({EventKind::PointerDown, {}, id, p}); }
 void Input::pointerMove(int id, Vec2 p) { queue_.push_back({EventKind::PointerMove, {}, id, p}); }
 void Input::pointerUp(int id, Vec2 p) { queue_.push_back({EventKind::PointerUp, {}, id, p}); }
@@ -81,6 +85,7 @@ void Input::apply(const Event& e) {
 }
 
 void Input::sample() {
+  captureWanted_ = false;
   pressed_.clear();
   released_.clear();
   // Pointers that were let go last frame leave; the others start the frame at rest.
@@ -104,6 +109,7 @@ void Input::reset() {
   pointers_.clear();
   impulses_.clear();
   frameImpulses_.clear();
+  captureWanted_ = false;
 }
 
 }  // namespace dt

@@ -7,6 +7,7 @@
 #include "platform/entity.h"
 #include "platform/input.h"
 #include "platform/kit/input_state.h"
+#include "platform/player_settings.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -24,6 +25,12 @@ Vec2 clampedToOne(Vec2 v) {
 
 }  // namespace
 
+void TouchInput::onFirstFrame() {
+  const PlayerSettings settings = readPlayerSettings(world().settings());
+  lookSpeed = settings.lookSpeed;
+  invertLook = settings.invertLook;
+}
+
 void TouchInput::onFrame() {
   if (!input) return;
   keyMove_ = {};
@@ -33,8 +40,30 @@ void TouchInput::onFrame() {
   dragControls();
   letGoOfPointers();
   if (desktopKeys) applyKeys();
+  mouseLookTurn();
   writeMove();
-  if (lookDrag_ != Vec2{}) input->lookInput += lookDrag_;
+  if (lookDrag_ != Vec2{}) {
+    const Vec2 turn = lookDrag_ * lookSpeed;
+    input->lookInput += Vec2{turn.x, invertLook ? -turn.y : turn.y};
+  }
+}
+
+bool TouchInput::wantsMouseLook() const {
+  if (!desktopKeys || !isActiveAndEnabled()) return false;
+  // Paused, a revive offer or a full-screen ad: the player needs the pointer for the dialog.
+  if (world().time().timeScale <= 0 || world().covered()) return false;
+  return std::none_of(dialogs.begin(), dialogs.end(),
+                      [](const Entity* d) { return d && d->activeInHierarchy(); });
+}
+
+void TouchInput::mouseLookTurn() {
+  mouseLook = wantsMouseLook();
+  if (!mouseLook) return;
+  Input& in = world().input();
+  in.wantPointerCapture();
+  // The captured mouse moves in window pixels, y down; the look turns right and up.
+  const Vec2 moved{in.axis(kMouseXAxis), in.axis(kMouseYAxis)};
+  lookDrag_ += Vec2{moved.x, -moved.y} * mouseSensitivity;
 }
 
 void TouchInput::onDeactivated() {
@@ -131,6 +160,11 @@ static const Registration<TouchInput> registration("TouchInput", [](TypeBuilder<
       .field("deadZone", &TouchInput::deadZone)
       .field("lookAreaFrom", &TouchInput::lookAreaFrom)
       .field("lookSensitivity", &TouchInput::lookSensitivity)
+      .field("mouseSensitivity", &TouchInput::mouseSensitivity)
+      .field("dialogs", &TouchInput::dialogs)
+      .field("lookSpeed", &TouchInput::lookSpeed)
+      .field("invertLook", &TouchInput::invertLook)
+      .field("mouseLook", &TouchInput::mouseLook)
       .field("fireButton", &TouchInput::fireButton)
       .field("changeWeaponButton", &TouchInput::changeWeaponButton)
       .field("pauseButton", &TouchInput::pauseButton)

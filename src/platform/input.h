@@ -16,8 +16,8 @@ class Input {
  public:
   struct Pointer {
     int id = 0;
-    Vec2 position;          ///< Pixels from the top left of the screen.
-    Vec2 delta;             ///< Movement since the previous frame, pixels.
+    Vec2 position;  ///< Pixels from the top left of the screen.
+    Vec2 delta;     ///< Movement since the previous frame, pixels.
     bool held = false;
     bool pressed = false;   ///< Went down this frame.
     bool released = false;  ///< Went up this frame.
@@ -32,6 +32,14 @@ class Input {
   /// A named axis ("Mouse Scroll Wheel", "Horizontal", ...); 0 when nobody feeds it.
   float axis(std::string_view name) const;
   Vec2 screenSize() const { return screenSize_; }
+
+  // ---- mouse-look ----------------------------------------------------------------------------
+  /// Asked by the game every frame it wants the desktop's mouse held for looking (a round that is
+  /// running with nothing over it): the window then captures the pointer, hides it and feeds its
+  /// movement into kMouseXAxis and kMouseYAxis instead. sample() forgets the wish, so a frame
+  /// that does not ask again (a menu, a dialog, the pause) lets the pointer go.
+  void wantPointerCapture() { captureWanted_ = true; }
+  bool pointerCaptureWanted() const { return captureWanted_; }
 
   // ---- what the platform feeds ---------------------------------------------------------------
   void keyDown(std::string_view name);
@@ -66,6 +74,11 @@ class Input {
   std::vector<Pointer> pointers_;
   std::unordered_map<std::string, float> axes_, impulses_, frameImpulses_;
   Vec2 screenSize_{1280, 720};
+  bool captureWanted_ = false;
 };
+
+/// Movement of the captured mouse in the frame, window pixels: x to the right, y downwards.
+inline constexpr const char* kMouseXAxis = "Mouse X";
+inline constexpr const char* kMouseYAxis = "Mouse Y";
 
 }  // namespace dt

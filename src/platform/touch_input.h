@@ -20,6 +20,10 @@
 //   w a s d        move, added to the stick (together no more than a full push)
 //   mouse0         fire: presses the fire button while held, unless the click landed on a button
 //                  or the stick; dragging with it looks, as a touch on the look area does
+//   the mouse      mouse-look: while the controls run with the world (time scale above 0, nothing
+//                  covering the game, none of `dialogs` shown) they ask for the pointer to be
+//                  captured, and the captured mouse's movement (kMouseXAxis, kMouseYAxis) turns
+//                  the view at mouseSensitivity, no button held
 //   escape         clicks the pause button
 //   tab, q         click the change-weapon button
 //   c              the toggle-camera control (held while held)
@@ -27,6 +31,8 @@
 //   left shift     sprint while held
 // The window feeds the wheel into the axis kScrollWheelAxis, which the camera rig reads for its
 // zoom.
+#include <vector>
+
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -60,6 +66,19 @@ class TouchInput : public Component {
   /// Degrees of turn per reference pixel of drag (a 1280 x 720 screen's pixel). [Limit: >= 0]
   float lookSensitivity = 0.25f;
 
+  // ---- mouse-look
+  // --------------------------------------------------------------------------------
+  /// Degrees of turn per pixel the captured mouse moves. [Limit: >= 0]
+  float mouseSensitivity = 0.15f;
+  /// Panels that hold the pointer free while shown (the round's dialogs and hints).
+  std::vector<Entity*> dialogs;
+  /// The player's own look settings, applied to drags and the mouse alike: a factor on both
+  /// sensitivities, and an upside-down vertical look. Read from the store when the controls start.
+  float lookSpeed = 1;
+  bool invertLook = false;
+  /// The controls asked for the pointer this frame (state).
+  bool mouseLook = false;
+
   // ---- buttons the desktop keys reach (optional)
   // -------------------------------------------------
   UIButton* fireButton = nullptr;
@@ -76,10 +95,15 @@ class TouchInput : public Component {
   int stickPointer = -1;
   int lookPointer = -1;
 
+  void onFirstFrame() override;
   void onFrame() override;
   void onDeactivated() override;
 
+  /// The controls want the mouse held for looking now (see "the mouse" above).
+  bool wantsMouseLook() const;
+
  private:
+  void mouseLookTurn();
   void claimPointers();
   void dragControls();
   void letGoOfPointers();

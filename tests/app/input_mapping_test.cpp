@@ -39,6 +39,20 @@ SDL_Event motion(int x, int y) {
   return e;
 }
 
+SDL_Event relativeMotion(int dx, int dy) {
+  SDL_Event e = motion(640, 360);
+  e.motion.xrel = dx;
+  e.motion.yrel = dy;
+  return e;
+}
+
+SDL_Event focus(Uint8 what) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = what;
+  return e;
+}
+
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
   SDL_Event e{};
   e.type = type;
@@ -154,6 +168,66 @@ TEST(InputMapping, TheWheelNudgesTheScrollAxisForOneFrame) {
   map.handle(wheel(1, SDL_MOUSEWHEEL_FLIPPED), kWindow);
   input.sample();
   EXPECT_FLOAT_EQ(input.axis(kWheelAxis), -kWheelStep);
+}
+
+TEST(InputMapping, TheMouseIsCapturedWhileTheGameAsksAndTheWindowHasTheFocus) {
+  Input input;
+  InputMapping map(input);
+  struct Case {
+    const char* what;
+    Uint8 focusEvent;  // 0 for none
+    bool gameWants;
+    bool captured;
+  };
+  const Case cases[] = {
+      {"a round with the focus", 0, true, true},
+      {"a menu", 0, false, false},
+      {"the window lost the focus", SDL_WINDOWEVENT_FOCUS_LOST, true, false},
+      {"a menu in the background", SDL_WINDOWEVENT_FOCUS_LOST, false, false},
+      {"the focus came back", SDL_WINDOWEVENT_FOCUS_GAINED, true, true},
+  };
+  for (const Case& c : cases) {
+    if (c.focusEvent) map.handle(focus(c.focusEvent), kWindow);
+    EXPECT_EQ(map.capture(c.gameWants), c.captured) << c.what;
+    EXPECT_EQ(map.captured(), c.captured) << c.what;
+  }
+}
+
+TEST(InputMapping, ACapturedMouseTurnsTheLookAxesAndIsNoPointer) {
+  Input input;
+  InputMapping map(input);
+  map.capture(true);
+  map.handle(relativeMotion(12, -5), kWindow);
+  map.handle(relativeMotion(3, 0), kWindow);
+  map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360), kWindow);
+  input.sample();
+  EXPECT_FLOAT_EQ(input.axis(kMouseXAxis), 15);
+  EXPECT_FLOAT_EQ(input.axis(kMouseYAxis), -5);
+  EXPECT_TRUE(input.keyPressed("mouse0"));  // it still fires
+  EXPECT_TRUE(input.pointers().empty());    // but presses no button under a hidden cursor
+
+  // Let go (a dialog opened): the cursor is a pointer again and motion no longer turns.
+  map.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360), kWindow);
+  map.capture(false);
+  map.handle(relativeMotion(40, 40), kWindow);
+  map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 100), kWindow);
+  input.sample();
+  EXPECT_FLOAT_EQ(input.axis(kMouseXAxis), 0);
+  ASSERT_NE(input.pointer(0), nullptr);
+  EXPECT_EQ(input.pointer(0)->position, (Vec2{200, 100}));
+}
+
+TEST(InputMapping, APointerDownBeforeTheCaptureStillGoesUp) {
+  // The button went down on a dialog's Resume; the round captures the mouse before it comes up.
+  Input input;
+  InputMapping map(input);
+  map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 300, 300), kWindow);
+  input.sample();
+  map.capture(true);
+  map.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 300, 300), kWindow);
+  input.sample();
+  ASSERT_NE(input.pointer(0), nullptr);
+  EXPECT_TRUE(input.pointer(0)->released);
 }
 
 TEST(InputMapping, AClickOnTheDemoButtonRunsItsBinding) {
