@@ -1,16 +1,55 @@
 #include "platform/kit/player_avatar.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/entity.h"
 #include "platform/kit/player_status.h"
+#include "platform/mesh.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace dt {
+
+namespace {
+
+// A ray from `origin` along `dir` (any length) meets the box of `half` extents about the origin
+// in front of its start: the slab test.
+bool rayMeetsBox(Vec3 origin, Vec3 dir, Vec3 half) {
+  float nearT = 0;
+  float farT = std::numeric_limits<float>::infinity();
+  const float o[3] = {origin.x, origin.y, origin.z};
+  const float d[3] = {dir.x, dir.y, dir.z};
+  const float h[3] = {half.x, half.y, half.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::fabs(d[axis]) < 1e-9f) {
+      if (std::fabs(o[axis]) > h[axis]) return false;
+      continue;
+    }
+    float t1 = (-h[axis] - o[axis]) / d[axis];
+    float t2 = (h[axis] - o[axis]) / d[axis];
+    if (t1 > t2) std::swap(t1, t2);
+    nearT = std::max(nearT, t1);
+    farT = std::min(farT, t2);
+    if (nearT > farT) return false;
+  }
+  return true;
+}
+
+void collectShapes(Entity& e, std::vector<std::pair<MeshRenderer*, float>>& out) {
+  if (MeshRenderer* m = e.get<MeshRenderer>()) out.emplace_back(m, m->color.a);
+  for (Entity* child : e.children()) collectShapes(*child, out);
+}
+
+}  // namespace
 
 bool PlayerAvatar::shown() const { return model && model->activeSelf(); }
 
 void PlayerAvatar::onFirstFrame() {
   if (!model) model = entity().child(0);
   if (!player) player = entity().getInParent<PlayerStatus>();
+  if (model) collectShapes(*model, shapes_);
   registerWithView();
 }
 
@@ -18,6 +57,32 @@ void PlayerAvatar::onLateFrame() {
   if (!model) return;
   bool show = viewIsThirdPerson();
   if (model->activeSelf() != show) model->setActive(show);
+  fadeWhileCoveringAim();
+}
+
+bool PlayerAvatar::lineOfSightHitsBody() const {
+  if (!player || !player->mainCamera) return false;
+  const Transform& eye = player->mainCamera->transform();
+  const Vec3 from = eye.position();
+  const Vec3 ahead = from + eye.forward();
+  // Each shape fills the box of its size on its own entity's axes; round shapes are taken whole.
+  return std::any_of(shapes_.begin(), shapes_.end(), [&](const auto& shape) {
+    const MeshRenderer& m = *shape.first;
+    if (!m.isActiveAndEnabled()) return false;
+    const Transform& t = m.transform();
+    const Vec3 o = t.inverseTransformPoint(from);
+    return rayMeetsBox(o, t.inverseTransformPoint(ahead) - o, m.size * 0.5f);
+  });
+}
+
+void PlayerAvatar::fadeWhileCoveringAim() {
+  coversAim = shown() && lineOfSightHitsBody();
+  const float want = coversAim ? coveringAlpha : 1.0f;
+  const float step = fadeSpeed * world().time().unscaledDeltaTime;
+  const float next = want < fade ? std::max(want, fade - step) : std::min(want, fade + step);
+  // A hidden body comes back whole next time it shows.
+  fade = shown() ? next : 1.0f;
+  for (auto& [shape, alpha] : shapes_) shape->color.a = alpha * fade;
 }
 
 static const Registration<PlayerAvatar> registration(
@@ -25,7 +90,11 @@ static const Registration<PlayerAvatar> registration(
       t.field("model", &PlayerAvatar::model)
           .field("constantLooking", &PlayerAvatar::constantLooking)
           .field("lastFirstPersonTime", &PlayerAvatar::lastFirstPersonTime)
-          .field("player", &PlayerAvatar::player);
+          .field("player", &PlayerAvatar::player)
+          .field("coveringAlpha", &PlayerAvatar::coveringAlpha)
+          .field("fadeSpeed", &PlayerAvatar::fadeSpeed)
+          .field("coversAim", &PlayerAvatar::coversAim)
+          .field("fade", &PlayerAvatar::fade);
     });
 
 }  // namespace dt

@@ -1,13 +1,19 @@
 #pragma once
 // The player's visible body for the third-person view: shown while the camera is behind the
-// player, hidden in first person, where it would fill the view. When it starts it registers with
-// the camera rig on the player's main camera, which tells it when a switch back to first person
-// completes. The rig is the game's, so the registration and the view test are the game's
-// additions, with the rig's code.
+// player, hidden in first person, where it would fill the view. While it stands between the
+// camera and what the crosshair rests on (the main camera's line of sight passes through one of
+// its shapes) it fades to coveringAlpha, so the player always sees the zombie under the aim. When
+// it starts it registers with the camera rig on the player's main camera, which tells it when a
+// switch back to first person completes. The rig is the game's, so the registration and the view
+// test are the game's additions, with the rig's code.
+#include <utility>
+#include <vector>
+
 #include "platform/component.h"
 
 namespace dt {
 
+class MeshRenderer;
 class PlayerStatus;
 
 class PlayerAvatar : public Component {
@@ -23,6 +29,15 @@ class PlayerAvatar : public Component {
   /// The player whose main camera carries the rig; found above this entity when empty.
   PlayerStatus* player = nullptr;
 
+  /// Share of its shapes' own alpha the body keeps while it covers the aim. [Limit: 0 to 1]
+  float coveringAlpha = 0.3f;
+  /// How fast it fades out and back, in shares of full alpha per real second. [Limit: > 0]
+  float fadeSpeed = 6;
+  /// The main camera's line of sight passes through the body (state, each late frame).
+  bool coversAim = false;
+  /// Share of their own alpha the body's shapes show now: 1 unfaded (state).
+  float fade = 1;
+
   /// The model is showing.
   bool shown() const;
 
@@ -34,6 +49,12 @@ class PlayerAvatar : public Component {
   // The game's additions (with the camera rig).
   void registerWithView();
   bool viewIsThirdPerson() const;
+
+  void fadeWhileCoveringAim();
+  bool lineOfSightHitsBody() const;
+
+  // Each shape of the model with the alpha the scene gave it.
+  std::vector<std::pair<MeshRenderer*, float>> shapes_;
 };
 
 }  // namespace dt
