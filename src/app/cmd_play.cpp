@@ -47,6 +47,11 @@ const dt::app::SubcommandRegistration registration(
                           "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
        command.add_option("--seed", args->seed, "seed of the random source (default: random)");
        command.add_flag("--stats", o.stats, "print frame-time figures when the session ends");
+       command
+           .add_option("--fps", o.fps,
+                       "at most this many frames a second, with vertical sync (default: 60; 0: "
+                       "no limit and no sync, for measuring)")
+           ->check(CLI::Range(0, 1000));
        command.add_flag("--debug-shapes", o.debugShapes,
                         "start with the debug view on: the debug shapes of NPCs and other "
                         "components over the scene (F3 switches it while playing)");

@@ -7,10 +7,11 @@
 
 namespace dt::app {
 
-void FrameStats::add(double frameSeconds, double updateSeconds) {
+void FrameStats::add(double frameSeconds, double updateSeconds, double busySeconds) {
   if (seen_++ < warmUp_) return;
   frames_.push_back(frameSeconds);
   updateTotal_ += updateSeconds;
+  busyTotal_ += busySeconds;
 }
 
 std::string FrameStats::summary() const {
@@ -27,9 +28,10 @@ std::string FrameStats::summary() const {
   char line[256];
   std::snprintf(line, sizeof line,
                 "frame time: %zu frames, mean %.2f ms (%.0f fps), p50 %.2f ms, p99 %.2f ms, "
-                "max %.2f ms; world update mean %.3f ms",
+                "max %.2f ms; busy mean %.2f ms; world update mean %.3f ms",
                 sorted.size(), mean * 1e3, mean > 0 ? 1 / mean : 0.0, percentile(0.5) * 1e3,
-                percentile(0.99) * 1e3, sorted.back() * 1e3, updateTotal_ / n * 1e3);
+                percentile(0.99) * 1e3, sorted.back() * 1e3, busyTotal_ / n * 1e3,
+                updateTotal_ / n * 1e3);
   return line;
 }
 

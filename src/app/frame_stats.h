@@ -10,9 +10,11 @@ class FrameStats {
  public:
   /// The first frames build shaders, fonts and meshes; they are kept out of the figures.
   explicit FrameStats(std::size_t warmUpFrames) : warmUp_(warmUpFrames) {}
-  void add(double frameSeconds, double updateSeconds);
-  /// "frames N, mean X ms, p50 .., p99 .., max .. (world update mean .. ms)", or a note that
-  /// there were no frames past the warm-up.
+  /// A frame from its start to the next one's (any wait for the pace included), the world's
+  /// update in it, and the work before the wait (events, update, drawing, the swap).
+  void add(double frameSeconds, double updateSeconds, double busySeconds);
+  /// "frames N, mean X ms (F fps), p50 .., p99 .., max ..; busy mean .. ms; world update mean ..
+  /// ms", or a note that there were no frames past the warm-up.
   std::string summary() const;
 
  private:
@@ -20,6 +22,7 @@ class FrameStats {
   std::size_t seen_ = 0;
   std::vector<double> frames_;
   double updateTotal_ = 0;
+  double busyTotal_ = 0;
 };
 
 }  // namespace dt::app

@@ -13,6 +13,7 @@
 #include "app/audio_mixer.h"
 #include "app/debug_key.h"
 #include "app/debug_shape_renderer.h"
+#include "app/frame_pacer.h"
 #include "app/frame_stats.h"
 #include "app/game_window.h"
 #include "app/imgui_layer.h"
@@ -105,9 +106,11 @@ int runPlay(const PlayOptions& options) {
   debug.setEnabled(options.debugShapes);
 
   std::string error;
-  const bool measuring = options.stats || !options.screenshot.empty();
+  // Pictures count fixed frames and need no pace; everything else runs at the display's pace and
+  // never faster than asked (--fps 0: as fast as it goes, for measuring).
+  const int fps = options.screenshot.empty() ? options.fps : 0;
   std::unique_ptr<GameWindow> window =
-      GameWindow::open("Deadtime", options.width, options.height, !measuring, error);
+      GameWindow::open("Deadtime", options.width, options.height, fps > 0, error);
   if (!window) {
     std::cerr << "deadtime play: " << error << "\n";
     return kNoDisplay;
@@ -123,6 +126,7 @@ int runPlay(const PlayOptions& options) {
   UiRenderer ui(textures, imgui.fonts());
   InputMapping inputs(world.input(), recorder ? &*recorder : nullptr);
   FrameStats stats(10);
+  FramePacer pacer(fps);
 
   // In a window the game can end itself (the menu's Quit) and open the store page in a browser.
   Application& app = application();
@@ -173,13 +177,19 @@ int runPlay(const PlayOptions& options) {
                 << ", frame " << frame << ")\n";
     }
     window->swap();
-    stats.add(seconds(Clock::now() - start), seconds(updated - start));
-    if (lastFrame) break;
+    const Clock::time_point swapped = Clock::now();
+    if (lastFrame) {
+      stats.add(seconds(swapped - start), seconds(updated - start), seconds(swapped - start));
+      break;
+    }
+    pacer.waitForNextFrame();
+    stats.add(seconds(Clock::now() - start), seconds(updated - start), seconds(swapped - start));
   }
   if (recorder) recorder->finish(world);
   if (options.stats) {
     std::cout << stats.summary() << " at " << window->drawableSize().x << "x"
-              << window->drawableSize().y << ", " << scene.drawnLastFrame() << " shapes\n";
+              << window->drawableSize().y << ", " << scene.drawnLastFrame() << " shapes, "
+              << (fps > 0 ? "paced to at most " + std::to_string(fps) + " fps" : "unpaced") << "\n";
   }
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/frame_pacer.h"
+
 namespace dt::app {
 
 struct PlayOptions {
@@ -19,6 +21,9 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;
   /// Print frame-time figures at the end.
   bool stats = false;
+  /// At most this many frames a second, with vertical sync; 0 for neither (measuring). Ignored
+  /// for screenshots, whose frames count as fixed steps.
+  int fps = kDefaultFps;
   /// Coloured boxes to add in view, standing in for zombies.
   int standIns = 0;
   /// A file to write the session's replay to (docs/autopilot.md); empty for none.

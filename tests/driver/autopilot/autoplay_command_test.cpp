@@ -77,13 +77,13 @@ TEST(AutoplayCommand, WithoutADataFolderTheBotPlaysOnAScratchFolderAndLeavesTheP
   // Every place a player's save may be found points at it, and the scratch folder goes under tmp.
   const std::string tmp = dir.path() + "/tmp";
   std::filesystem::create_directory(tmp);
-  const std::string env = "DEADTIME_DATA_DIR=" + save + " XDG_DATA_HOME=" + save + " HOME=" +
-                          save + " TMPDIR=" + tmp + " ";
+  const std::string env = "DEADTIME_DATA_DIR=" + save + " XDG_DATA_HOME=" + save + " HOME=" + save +
+                          " TMPDIR=" + tmp + " ";
   for (int round = 1; round <= 2; ++round) {
     const std::string out = dir.path() + "/scratch" + std::to_string(round) + ".txt";
-    ASSERT_EQ(std::system((env + kProgram + " autoplay --seed 3 --max-seconds 20 >" + out +
-                           " 2>/dev/null")
-                              .c_str()),
+    ASSERT_EQ(std::system(
+                  (env + kProgram + " autoplay --seed 3 --max-seconds 20 >" + out + " 2>/dev/null")
+                      .c_str()),
               0);
     const std::string summary = contents(out);
     EXPECT_EQ(balanceIn(summary), savedCoins) << "each scratch round starts from nothing and "
