@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/game_viewport.h"
 #include "platform/input.h"
 
 namespace dt::app {
@@ -44,12 +45,22 @@ int InputMapping::pointerForFinger(SDL_FingerID finger, bool claim) {
   return static_cast<int>(fingers_.size());
 }
 
+namespace {
+
+// A pointer can only start on the game: a press in the bars of a letterboxed window is no touch.
+bool onGame(Vec2 at, const ScreenRect& viewport) {
+  return ScreenRect{{0, 0}, viewport.size}.contains(at);
+}
+
+}  // namespace
+
 bool InputMapping::capture(bool gameWants) {
   captured_ = gameWants && focused_;
   return captured_;
 }
 
 void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
+  const ScreenRect viewport = gameViewport(windowSize);
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -75,8 +86,9 @@ void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
         input_.keyUp(name);
       }
       if (event.button.button == SDL_BUTTON_LEFT) {
-        const Vec2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
-        if (down && !captured_) {
+        const Vec2 at = toViewport(
+            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, viewport);
+        if (down && !captured_ && onGame(at, viewport)) {
           input_.pointerDown(0, at);
           pointerDown_ = true;
         } else if (!down && pointerDown_) {
@@ -99,8 +111,9 @@ void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
         return;
       }
       if (!pointerDown_) return;
-      input_.pointerMove(0,
-                         {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+      input_.pointerMove(
+          0, toViewport({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
+                        viewport));
       return;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
@@ -116,8 +129,10 @@ void InputMapping::handle(const SDL_Event& event, Vec2 windowSize) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vec2 at{event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y};
-      const int id = pointerForFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+      const Vec2 at =
+          toViewport({event.tfinger.x * windowSize.x, event.tfinger.y * windowSize.y}, viewport);
+      const bool claim = event.type == SDL_FINGERDOWN && onGame(at, viewport);
+      const int id = pointerForFinger(event.tfinger.fingerId, claim);
       if (id < 0) return;
       if (event.type == SDL_FINGERDOWN) {
         input_.pointerDown(id, at);

@@ -12,6 +12,10 @@
 //   captured mouse  while the game holds the pointer for mouse-look (see capture()), movement
 //                   goes into the axes "Mouse X" and "Mouse Y" in window pixels, and the buttons
 //                   are keys only: there is no cursor for a pointer to follow
+//
+// Pointer positions are in window units from the top left of the game's viewport
+// (engine/game_viewport.h): in a portrait window, from the top of the letterboxed strip. A press in
+// the bars starts no pointer; a pointer that started on the game is followed into them.
 #include <SDL.h>
 
 #include <string>
@@ -32,7 +36,8 @@ class InputMapping {
   explicit InputMapping(Input& input, replay::ReplayWriter* recorder = nullptr)
       : input_(input, recorder) {}
 
-  /// Feeds the event, if it is input, for a window `windowSize` units across.
+  /// Feeds the event, if it is input, for a window `windowSize` units across; the game's screen
+  /// is gameViewport(windowSize).
   void handle(const SDL_Event& event, Vec2 windowSize);
 
   /// Whether the pointer is to be captured now: the game asks for it (Input's

@@ -27,6 +27,7 @@
 #include "app/ui_renderer.h"
 #include "driver/replay/replay_writer.h"
 #include "engine/asset_folders.h"
+#include "engine/game_viewport.h"
 #include "engine/scene_loader.h"
 #include "platform/application.h"
 #include "platform/input.h"
@@ -81,7 +82,7 @@ int runPlay(const PlayOptions& options) {
   // The scene before the window, so that a wrong name is told apart from a missing display.
   World world(config);
   world.input().setScreenSize(
-      {static_cast<float>(options.width), static_cast<float>(options.height)});
+      gameViewport({static_cast<float>(options.width), static_cast<float>(options.height)}).size);
   const std::string first = startScene(world, options.scene);
   // The replay opens with the store as it was before the scene's first handlers ran.
   std::ofstream recordFile;
@@ -150,7 +151,9 @@ int runPlay(const PlayOptions& options) {
     // 2. The world's frame.
     const double real = std::min(seconds(start - last), kLongestFrame);
     last = start;
-    const Vec2 screen = window->size();
+    // The game's screen is the window, or the 16:9 strip of a portrait one.
+    const ScreenRect viewport = gameViewport(window->size());
+    const Vec2 screen = viewport.size;
     world.input().setScreenSize(screen);
     const float dt = options.screenshot.empty() ? static_cast<float>(real) : kScreenshotFrame;
     if (recorder) recorder->frame(dt, screen);
@@ -161,10 +164,10 @@ int runPlay(const PlayOptions& options) {
 
     // 3. Drawing: the 3D view, the debug shapes in it, then the UI over both.
     const Vec2 drawable = window->drawableSize();
-    scene.draw(world, drawable);
+    scene.draw(world, drawable, viewportInPixels(viewport, window->size(), drawable));
     debugShapes.draw(debug.shapes(), scene.lastView());
     imgui.beginFrame(screen);
-    ui.draw(world, screen, *imgui.drawList());
+    ui.draw(world, viewport, *imgui.drawList());
     imgui.endFrame();
 
     const bool lastFrame = options.frames > 0 && frame >= options.frames;

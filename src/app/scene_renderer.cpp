@@ -114,8 +114,8 @@ void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   ++drawn_;
 }
 
-void SceneRenderer::draw(const World& world, Vec2 drawableSize) {
-  view_ = makeRenderView(findMainCamera(world), drawableSize);
+void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport) {
+  view_ = makeRenderView(findMainCamera(world), viewport.size);
   const RenderView& view = view_;
   const SceneLighting light = sceneLighting(world);
   std::vector<const MeshRenderer*> solid, seeThrough;
@@ -126,10 +126,20 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize) {
     (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
   }
 
-  glViewport(0, 0, static_cast<GLsizei>(drawableSize.x), static_cast<GLsizei>(drawableSize.y));
+  // The bars first, then the game's own part; GL counts rows from the bottom.
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const GLint x = static_cast<GLint>(viewport.min.x);
+  const GLint y = static_cast<GLint>(drawableSize.y - viewport.max().y);
+  const auto w = static_cast<GLsizei>(viewport.size.x), h = static_cast<GLsizei>(viewport.size.y);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);
   glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   setFrameUniforms(plain_, view, light);
   setFrameUniforms(textured_, view, light);
   glActiveTexture(GL_TEXTURE0);

@@ -9,6 +9,7 @@
 #include "app/sky_renderer.h"
 #include "app/texture_cache.h"
 #include "engine/render_view.h"
+#include "platform/ui.h"
 
 namespace dt {
 class MeshRenderer;
@@ -22,8 +23,10 @@ class SceneRenderer {
   explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
   /// Builds the shaders; false with the reason when the driver refuses them.
   bool init(std::string& error);
-  /// Draws into the current framebuffer, `drawableSize` pixels across.
-  void draw(const World& world, Vec2 drawableSize);
+  /// Draws into `viewport` of the current framebuffer, `drawableSize` pixels across (both in
+  /// pixels from the top left); the rest of the framebuffer, the bars of a letterboxed window,
+  /// is cleared to black.
+  void draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport);
   /// Shapes drawn by the last draw().
   int drawnLastFrame() const { return drawn_; }
   /// The view the last draw() was made from, for whatever is drawn over the scene.

@@ -115,7 +115,27 @@ void paintText(ImDrawList& list, const UiFonts& fonts, const UIText& text, const
 
 }  // namespace
 
-void UiRenderer::draw(World& world, Vec2 screenSize, ImDrawList& list) {
+void UiRenderer::draw(World& world, const ScreenRect& viewport, ImDrawList& list) {
+  // Painted as if the viewport were the whole screen, clipped to it, then moved onto it: one
+  // shift of the vertices and clip rectangles keeps every widget's code free of the letterbox.
+  // The clip rectangle starts a draw command of its own, so every command from it on is ours.
+  list.PushClipRect(ImVec2(0, 0), im(viewport.size), false);
+  const int firstCommand = list.CmdBuffer.Size - 1;
+  const int firstVertex = list.VtxBuffer.Size;
+  paint(world, viewport.size, list);
+  const ImVec2 shift = im(viewport.min);
+  for (int i = firstVertex; i < list.VtxBuffer.Size; ++i) {
+    list.VtxBuffer[i].pos.x += shift.x;
+    list.VtxBuffer[i].pos.y += shift.y;
+  }
+  for (int i = firstCommand; i < list.CmdBuffer.Size; ++i) {
+    ImVec4& clip = list.CmdBuffer[i].ClipRect;
+    clip = ImVec4(clip.x + shift.x, clip.y + shift.y, clip.z + shift.x, clip.w + shift.y);
+  }
+  list.PopClipRect();
+}
+
+void UiRenderer::paint(World& world, Vec2 screenSize, ImDrawList& list) {
   const float scale = uiScale(screenSize);
   for (Component* c : implOf(world).components) {
     if (EngineAccess::destroyed(*c) || !c->isActiveAndEnabled()) continue;

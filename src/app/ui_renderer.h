@@ -4,6 +4,7 @@
 #include "app/texture_cache.h"
 #include "app/ui_fonts.h"
 #include "platform/math.h"
+#include "platform/ui.h"
 
 struct ImDrawList;
 
@@ -16,10 +17,13 @@ namespace dt::app {
 class UiRenderer {
  public:
   UiRenderer(TextureCache& textures, const UiFonts& fonts) : textures_(textures), fonts_(fonts) {}
-  /// Paints the widgets of `world` for a screen `screenSize` window units across.
-  void draw(World& world, Vec2 screenSize, ImDrawList& list);
+  /// Paints the widgets of `world` into `viewport` of the window (window units from its top
+  /// left): laid out for a screen of the viewport's size, and kept inside it.
+  void draw(World& world, const ScreenRect& viewport, ImDrawList& list);
 
  private:
+  void paint(World& world, Vec2 screenSize, ImDrawList& list);
+
   TextureCache& textures_;
   const UiFonts& fonts_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_viewport.h"
 #include "engine/scene_loader.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
@@ -254,6 +255,58 @@ TEST(InputMapping, AClickOnTheDemoButtonRunsItsBinding) {
   world.frame(1.0f / 60);
   map.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 400), kWindow);
   world.frame(1.0f / 60);
+  EXPECT_EQ(click->playCount(), 1);
+}
+
+// A portrait window shows the game in a 16:9 strip, 720 x 405 from y 437: pointers are read from
+// the strip's corner, and a press in the bars above or below it is no pointer at all.
+TEST(InputMapping, APortraitWindowsPointersAreMappedIntoTheLetterboxedGame) {
+  constexpr Vec2 kPortrait{720, 1280};
+  Input input;
+  InputMapping map(input);
+  map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200), kPortrait);  // the top bar
+  map.handle(finger(SDL_FINGERDOWN, 5, 0.5f, 0.95f), kPortrait);                  // the bottom bar
+  input.sample();
+  EXPECT_TRUE(input.pointers().empty());
+  EXPECT_TRUE(input.keyPressed("mouse0")) << "the button is still a key";
+  map.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 100, 200), kPortrait);
+  map.handle(finger(SDL_FINGERUP, 5, 0.5f, 0.95f), kPortrait);
+
+  map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 500), kPortrait);
+  map.handle(finger(SDL_FINGERDOWN, 6, 0.5f, 0.5f), kPortrait);
+  input.sample();
+  ASSERT_NE(input.pointer(0), nullptr);
+  ASSERT_NE(input.pointer(1), nullptr);
+  EXPECT_EQ(input.pointer(0)->position, (Vec2{100, 63}));
+  EXPECT_EQ(input.pointer(1)->position, (Vec2{360, 203}));
+  // A drag that started on the game is followed into the bar.
+  map.handle(motion(100, 300), kPortrait);
+  input.sample();
+  EXPECT_EQ(input.pointer(0)->position, (Vec2{100, -137}));
+}
+
+TEST(InputMapping, AClickOnTheDemoButtonInAPortraitWindowRunsItsBinding) {
+  constexpr Vec2 kPortrait{720, 1280};
+  WorldConfig config;
+  config.sceneFolders = {std::string(DT_SOURCE_DIR) + "/scenes"};
+  World world(config);
+  ASSERT_TRUE(world.loadSceneNow("demo"));
+  world.input().setScreenSize(gameViewport(kPortrait).size);
+  InputMapping map(world.input());
+  const AudioSource* click = world.find("ClickSound")->get<AudioSource>();
+  ASSERT_NE(click, nullptr);
+
+  // The strip is 720 x 405 at scale 0.5625: the button's centre is 630, 355 in the game, which is
+  // 792 down the window.
+  auto clickAt = [&](int x, int y) {
+    map.handle(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y), kPortrait);
+    world.frame(1.0f / 60);
+    map.handle(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y), kPortrait);
+    world.frame(1.0f / 60);
+  };
+  clickAt(630, 355);  // where the button would be without the bar above the game
+  EXPECT_EQ(click->playCount(), 0);
+  clickAt(630, 792);
   EXPECT_EQ(click->playCount(), 1);
 }
 

@@ -22,4 +22,13 @@ source "$(dirname "$0")/virtual_display.sh"
   --bright 95 14 450 48 250 \
   --colour 219 77 56 6 750
 
+# A portrait window shows the game as a phone locked to landscape does: a 16:9 strip of
+# 360 x 203 across the middle (from row 218), black bars above and below, the UI inside the strip.
+"${display[@]}" "$deadtime" play --scene demo --screenshot "$out/portrait.png" --frames 5 \
+  --width 360 --height 640 --seed 1 --data-dir "$data"
+"$check" "$out/portrait.png" --size 360 640 --min-colours 100 \
+  --black 0 0 360 218 --black 0 421 360 219 \
+  --bright 53 226 253 27 60 \
+  --colour 219 77 56 6 150
+
 echo "window/screenshot: pictures in $out"

@@ -5,7 +5,7 @@
 //   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
 //                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
 //                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
-//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] ...
+//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -20,6 +20,7 @@
 //   --alike        the SIDE x SIDE squares at X1, Y1 and X2, Y2 have mean colours within
 //                  TOLERANCE per channel: a spot just inside a widget's corner against one just
 //                  outside it, alike where the widget draws nothing there (a round icon's corner)
+//   --black        every pixel of the rectangle is black: the bars of a letterboxed window
 //
 // Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
 #include <algorithm>
@@ -118,6 +119,21 @@ class Checker {
       fail(std::to_string(count) + " bright pixels in " + area(x0, y0, w, h) +
            ", expected at most " + std::to_string(most));
     }
+  }
+
+  void black(int x0, int y0, int w, int h) {
+    if (x0 < 0 || y0 < 0 || x0 + w > image_.width || y0 + h > image_.height) {
+      fail(area(x0, y0, w, h) + " is off the picture");
+      return;
+    }
+    int lit = 0;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) {
+        const Rgb c = pixel(image_, x, y);
+        if (c.r + c.g + c.b > 0) ++lit;
+      }
+    }
+    if (lit > 0) fail(std::to_string(lit) + " pixels not black in " + area(x0, y0, w, h));
   }
 
   void alike(int x1, int y1, int x2, int y2, int side, double tolerance) {
@@ -254,6 +270,10 @@ int main(int argc, char** argv) {
                   static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
                   static_cast<int>(number(i + 5)), number(i + 6));
       i += 7;
+    } else if (name == "--black") {
+      check.black(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+                  static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)));
+      i += 5;
     } else if (name == "--colour" || name == "--few") {
       const Rgb target{number(i + 1), number(i + 2), number(i + 3)};
       const int count = static_cast<int>(number(i + 5));
