@@ -8,7 +8,7 @@ DT_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libimgui-dev libbullet-dev librecast-dev
+  libsdl2-dev libimgui-dev libbullet-dev librecast-dev libtinygltf-dev libstb-dev
   libgl1-mesa-dri fonts-dejavu-core xvfb xauth
   clang libclang-rt-14-dev
 )

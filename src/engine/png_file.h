@@ -1,7 +1,6 @@
 #pragma once
-// PNG pictures without an image library: screenshots are written with the image data stored
-// rather than compressed (a few megabytes at 1280 x 720, and no zlib to carry), and the reader
-// takes back exactly such files, which is what the screenshot checks need.
+// PNG pictures through stb: screenshots are written compressed, and any 8-bit or 16-bit PNG a
+// sprite, a texture or a screenshot check needs reads back as 8-bit RGB.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,13 +25,12 @@ struct RgbImage {
 std::vector<std::uint8_t> encodePng(const RgbImage& image);
 bool writePngFile(const std::string& path, const RgbImage& image, std::string& error);
 
-/// An 8-bit RGB or RGBA, non-interlaced PNG whose image data is stored uncompressed (any row
-/// filters); alpha is dropped. Anything else, or a damaged file, is refused with the reason.
+/// A PNG of any colour type; alpha is dropped. A damaged file (a chunk whose checksum fails, a
+/// stream that does not decode) or one larger than 16384 a side is refused with the reason.
 std::optional<RgbImage> decodePng(const std::vector<std::uint8_t>& bytes, std::string& error);
 std::optional<RgbImage> readPngFile(const std::string& path, std::string& error);
 
-/// Checksums of the two formats inside a PNG.
+/// The checksum of a PNG chunk (CRC-32 as zlib computes it).
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
-std::uint32_t adler32(const std::uint8_t* data, std::size_t size, std::uint32_t adler = 1);
 
 }  // namespace dt

@@ -24,15 +24,27 @@ RgbImage gradient(int width, int height) {
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
-TEST(PngFile, ChecksumsMatchTheirPublishedValues) {
+// zlib's checksum, for the hand-made files below.
+std::uint32_t adler32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t a = 1, b = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    a = (a + data[i]) % 65521;
+    b = (b + a) % 65521;
+  }
+  return (b << 16) | a;
+}
+
+TEST(PngFile, ChunkChecksumMatchesItsPublishedValue) {
   const std::vector<std::uint8_t> iend = bytesOf("IEND");
   EXPECT_EQ(crc32(iend.data(), iend.size()), 0xae426082u);
-  const std::vector<std::uint8_t> word = bytesOf("Wikipedia");
-  EXPECT_EQ(adler32(word.data(), word.size()), 0x11e60398u);
+}
+
+TEST(PngFile, ScreenshotsAreCompressed) {
+  RgbImage flat{1280, 720, std::vector<std::uint8_t>(1280 * 720 * 3, 40)};
+  EXPECT_LT(encodePng(flat).size(), flat.pixels.size() / 50);
 }
 
 TEST(PngFile, PicturesComeBackPixelForPixel) {
-  // 200 x 150 is larger than one stored block, so the data spans several.
   for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{200, 150}}) {
     const RgbImage original = gradient(w, h);
     std::string error;

@@ -1,0 +1,37 @@
+#pragma once
+// Posing a model: a clip sampled at a time, two poses blended (a cross-fade between animator
+// states), and the matrices the renderer needs: each node's place in the model, and each skin
+// joint's palette matrix (the joint's place times its inverse bind matrix).
+#include <vector>
+
+#include "engine/mat4.h"
+#include "engine/model_asset.h"
+
+namespace dt {
+
+struct NodePose {
+  Vec3 translation;
+  Quat rotation;
+  Vec3 scale{1, 1, 1};
+};
+
+/// One local pose per node of the model, in ModelAsset::nodes order.
+using Pose = std::vector<NodePose>;
+
+/// Every node at its rest place.
+void restPose(const ModelAsset& model, Pose& out);
+
+/// The clip at `time` seconds over a pose that already holds the nodes the clip leaves alone
+/// (usually the rest pose). A looping clip wraps; one that does not holds its last key.
+void sampleClip(const ModelClip& clip, double time, bool loop, Pose& inout);
+
+/// `weight` 0 is `from`, 1 is `to`; rotations by normalised interpolation on the short way.
+void blendPoses(const Pose& from, const Pose& to, float weight, Pose& out);
+
+/// Each node's matrix in the model's space: parents come first, so one pass suffices.
+void nodeMatrices(const ModelAsset& model, const Pose& pose, std::vector<Mat4>& out);
+
+/// A skin's palette: joint matrices in the model's space for the vertex shader.
+void skinPalette(const ModelSkin& skin, const std::vector<Mat4>& nodes, std::vector<Mat4>& out);
+
+}  // namespace dt
