@@ -197,7 +197,7 @@ TEST(ModelAsset, DamagedAndForeignFilesAreRefusedWithOneLine) {
          return edited([](nlohmann::json& j) { j["buffers"][0]["uri"] = "../../etc/passwd"; });
        },
        "outside file"},
-      {"index past the vertices",
+      {"positions of the wrong type",
        [] {
          return edited([](nlohmann::json& j) {
            int idx = j["meshes"][0]["primitives"][0]["indices"];
