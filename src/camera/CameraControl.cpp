@@ -59,6 +59,17 @@ float CameraControl::lookElevation() const { return -MouseLookComponent->pitch; 
 
 dt::Transform& CameraControl::lookPivot() const { return MouseLookComponent->transform(); }
 
+// The weapons' holder is the player status's weaponObj, taken at set-up: the sway and the
+// inventory on it are used every frame.
+static std::string weaponHolderCheck(const CameraControl& c) {
+  const auto* status = c.playerObj ? c.playerObj->get<dt::PlayerStatus>() : nullptr;
+  if (!status) return {};  // reported by the reference's own check
+  const std::string missing = dt::referenceMissing(
+      status->weaponObj,
+      {dt::componentKind<dt::WeaponInventory>(), dt::componentKind<dt::WeaponSway>()});
+  return missing.empty() ? missing : "its PlayerStatus.weaponObj: " + missing;
+}
+
 static const dt::Registration<CameraControl> registration(
     "CameraControl", [](dt::TypeBuilder<CameraControl>& t) {
       using C = CameraControl;
@@ -142,7 +153,13 @@ static const dt::Registration<CameraControl> registration(
           .field("fpstps", &C::fpstps)
           .field("btnimg", &C::btnimg)
           .operation("OnChangeViewValue", &C::OnChangeViewValue)
-          .required("playerObj")
+          // What the set-up and every frame reach without looking: the player's parts, the look
+          // pivot above the camera, the camera's own animator and the weapons' holder.
+          .requiredRef<dt::PlayerStatus, dt::PlayerMotor, dt::AimSights, dt::InputState>(
+              "playerObj", &C::playerObj)
+          .requiresParent<dt::LookInput, dt::ViewAnims>()
+          .requiresSibling<dt::Animator>()
+          .check("playerObj", weaponHolderCheck)
           .check("fpstps", [](const C& c) {
             // The view button shows entry 0 or 1; a shorter list would read past its end.
             return c.fpstps.size() >= 2 ? std::string() : std::string("needs two icons at least");

@@ -115,14 +115,16 @@ void CameraControl::updateThirdPersonDistance() {
   offsetAmt.x = dt::lerp(offsetAmt.x, offset.x, sdt * 6);
   offsetAmt.y = dt::lerp(offsetAmt.y, offset.y, sdt * 6);
 
-  const dt::WeaponState& weapon = *CurrentWeaponBehaviorComponent;
+  // The inventory may hold no weapon the player has: then nothing is in hand to pull the camera.
+  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent;
   if (aiming()) {
     if (!zoomState) {
       zoomState = true;
       previousZoomDist = zoomDistance;
     }
     // Only a ready gun pulls the camera in: a knife swing or a weapon still coming up does not.
-    if (PlayerWeaponsComponent->switchTime + weapon.readyTime < t && weapon.meleeSwingDelay == 0) {
+    if (weapon && PlayerWeaponsComponent->switchTime + weapon->readyTime < t &&
+        weapon->meleeSwingDelay == 0) {
       zoomDistance = minZoom;
     }
   } else {
@@ -163,7 +165,8 @@ bool CameraControl::orbitAllowed() const {
   const float t = world().time().gameTime;
   return in.moveInput.x == 0 && in.moveInput.y == 0 && !in.fireHold && !in.grenadeHold &&
          !in.meleePress &&
-         CurrentWeaponBehaviorComponent->lastTriggerRelease + kReleaseBeforeOrbit <= t &&
+         (!CurrentWeaponBehaviorComponent ||
+          CurrentWeaponBehaviorComponent->lastTriggerRelease + kReleaseBeforeOrbit <= t) &&
          !PlayerWeaponsComponent->offhandThrowActive && !constantLooking && !aiming();
 }
 

@@ -45,13 +45,14 @@ void CameraControl::readToggleCamera() {
 }
 
 void CameraControl::applyScopeRule() {
-  const dt::WeaponState& weapon = *CurrentWeaponBehaviorComponent;
-  if (!weapon.zoomIsFirstPersonInThirdPerson) {
+  // No weapon in hand (an inventory of none the player has): no scope to look through.
+  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent;
+  if (!weapon || !weapon->zoomIsFirstPersonInThirdPerson) {
     tpScopeState = false;
     return;
   }
   const float t = world().time().gameTime;
-  if (aiming() && thirdPersonActive && PlayerWeaponsComponent->switchTime + weapon.readyTime < t) {
+  if (aiming() && thirdPersonActive && PlayerWeaponsComponent->switchTime + weapon->readyTime < t) {
     thirdPersonActive = false;
     tpScopeState = true;
   }
@@ -63,12 +64,9 @@ void CameraControl::applyScopeRule() {
 
 void CameraControl::OnChangeViewValue() {
   // The counter alone decides, whatever changed the view since: a press may leave it as it is.
-  if ((changeviewvalue & 1) == 0) {
-    btnimg->setSprite(fpstps[0]);
-    thirdPersonActive = false;
-  } else {
-    btnimg->setSprite(fpstps[1]);
-    thirdPersonActive = true;
-  }
+  // The button's picture is optional: a scene without the view button (the NPC lab) has none.
+  const bool toFirstPerson = (changeviewvalue & 1) == 0;
+  if (btnimg) btnimg->setSprite(fpstps[toFirstPerson ? 0 : 1]);
+  thirdPersonActive = !toFirstPerson;
   ++changeviewvalue;
 }

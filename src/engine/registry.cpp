@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/engine_access.h"
 #include "platform/component.h"
 #include "platform/entity.h"
 
@@ -111,6 +112,60 @@ void checkOfUnknownField(const std::string& typeName, std::string_view field) {
   std::fprintf(stderr, "component type \"%s\": a check names the unregistered field \"%.*s\"\n",
                typeName.c_str(), static_cast<int>(field.size()), field.data());
   std::abort();
+}
+
+namespace {
+
+std::string kindName(std::type_index type) {
+  const TypeInfo* info = Registry::instance().find(type);
+  return info ? info->name : type.name();
+}
+
+}  // namespace
+
+std::string missingKind(const Entity& e, const std::vector<ComponentKind>& kinds) {
+  for (const ComponentKind& kind : kinds) {
+    bool found = false;
+    for (const auto& c : e.components()) {
+      // A component destroyed this frame is as good as gone: Entity::get skips it too.
+      found = found || (kind.is(*c) && !EngineAccess::destroyed(*c));
+    }
+    if (!found) return kindName(kind.type);
+  }
+  return {};
+}
+
+std::string siblingsMissing(const Component& c, const std::vector<ComponentKind>& kinds) {
+  std::string missing = missingKind(c.entity(), kinds);
+  return missing.empty() ? missing : "needs " + missing + " on the same entity";
+}
+
+std::string parentMissing(const Component& c, const std::vector<ComponentKind>& kinds) {
+  const Entity* parent = c.entity().parent();
+  std::string missing = parent ? missingKind(*parent, kinds) : kindName(kinds[0].type);
+  if (missing.empty()) return missing;
+  if (!parent) return "needs a parent entity with " + missing;
+  return "needs " + missing + " on its parent \"" + parent->path() + "\"";
+}
+
+std::string referenceMissing(const Entity* target, const std::vector<ComponentKind>& kinds) {
+  if (!target) return "required field not set";
+  std::string missing = missingKind(*target, kinds);
+  return missing.empty() ? missing : "\"" + target->path() + "\" has no " + missing;
+}
+
+std::vector<CheckFailure> failedChecks(const Component& c, const RefContext& refs) {
+  std::vector<CheckFailure> out;
+  for (const FieldCheck& check : c.type().checks) {
+    std::string what = check.check(c, refs);
+    if (what.empty()) continue;
+    if (check.field.empty()) {
+      out.push_back({"", c.type().name + " " + what});
+    } else {
+      out.push_back({c.type().name + "." + check.field, std::move(what)});
+    }
+  }
+  return out;
 }
 
 std::string componentTypeName(const std::type_info& type) {

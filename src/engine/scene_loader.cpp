@@ -1,11 +1,10 @@
 #include "engine/scene_loader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -103,8 +102,9 @@ class Stager {
     std::string name = e["name"].get<std::string>();
     if (name.find('/') != std::string::npos) fail(parentPath + name, "name", "names hold no '/'");
     std::string path = parentPath + name;
-    checkKeys(e, {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
-                  "children"},
+    checkKeys(e,
+              {"name", "tag", "layer", "active", "position", "rotation", "scale", "components",
+               "children"},
               path, "");
 
     Entity& entity = implOf(world_).newEntity(name, parent);
@@ -201,15 +201,12 @@ class Stager {
     return nullptr;
   }
 
-  // Runs once every field of the file is in place, since a check may look at any of them; components
-  // with no "fields" key are checked too, as their required fields are unset.
+  // Runs once every field of the file is in place, since a check may look at any of them;
+  // components with no "fields" key are checked too, as their required fields are unset.
   void checkFields() const {
     for (const auto& e : staged_.entities) {
       for (const auto& c : EngineAccess::components(*e)) {
-        for (const FieldCheck& check : c->type().checks) {
-          std::string err = check.check(*c, refs_);
-          if (!err.empty()) fail(e->path(), c->type().name + "." + check.field, err);
-        }
+        for (const CheckFailure& f : failedChecks(*c, refs_)) fail(e->path(), f.field, f.what);
       }
     }
   }
@@ -279,8 +276,8 @@ std::string_view canonicalSceneName(std::string_view name) {
 
 std::string findSceneFile(const std::vector<std::string>& folders, std::string_view name) {
   name = canonicalSceneName(name);
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\\') !=
-      std::string_view::npos || name.find("..") != std::string_view::npos) {
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos) {
     return {};  // scene names are plain names, never paths
   }
   for (const std::string& folder : folders) {

@@ -186,11 +186,6 @@ std::string equipLabelCheck(const gunselection& g) {
                                            : "the equip button's first child must carry a UIText";
 }
 
-std::string ownSourceCheck(const gunselection& g) {
-  return g.get<dt::AudioSource>() ? std::string()
-                                  : "the shop's own entity must carry an AudioSource to play it";
-}
-
 std::string shownGunCheck(const gunselection& g) {
   return g.showcarvalue >= 0 && g.showcarvalue < gunselection::kGunCount
              ? std::string()
@@ -242,7 +237,7 @@ const dt::Registration<gunselection> registration(
       t.check("CarPrices", pricesCheck);
       t.check("carunlocklockbutton", panelsCheck);
       t.check("carepuipandbuybutton", equipLabelCheck);
-      t.check("notenoughgems", ownSourceCheck);
+      t.requiresSibling<dt::AudioSource>();  // plays notenoughgems
       t.check("showcarvalue", shownGunCheck);
     });
 

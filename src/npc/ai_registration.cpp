@@ -3,10 +3,10 @@
 #include <string>
 
 #include "npc/AI.h"
-#include "platform/entity.h"
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
+#include "platform/entity.h"
 #include "platform/kit/damage_receiver.h"
 #include "platform/kit/npc_roster.h"
 #include "platform/kit/npc_spawn_source.h"
@@ -151,10 +151,7 @@ const dt::Registration<AI> registration("AI", [](dt::TypeBuilder<AI>& t) {
       .operation("CommandNPC", &AI::CommandNPC)
       // The brain drives these from its first moment; a scene without them is refused at load
       // rather than failing in the middle of a round.
-      .check("agent", [](const AI& ai) {
-        return ai.entity().get<dt::NavAgent>() ? std::string()
-                                               : std::string("the NPC has no NavAgent");
-      })
+      .requiresSibling<dt::NavAgent>()
       .check("objectWithAnims", [](const AI& ai) {
         const dt::Entity& node = ai.objectWithAnims ? ai.objectWithAnims->entity() : ai.entity();
         return node.get<dt::Animator>() ? std::string()

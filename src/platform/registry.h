@@ -1,7 +1,7 @@
 #pragma once
 // The component registry: for every component type its name, its scene fields and its operations.
-// Scene files, button bindings, delayed calls, the scenario driver and state dumps all go through it,
-// so a field is named in exactly one place.
+// Scene files, button bindings, delayed calls, the scenario driver and state dumps all go through
+// it, so a field is named in exactly one place.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,12 +10,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/field_codec.h"
 #include "platform/value.h"
 
 namespace dt {
 
-class Component;
+class Entity;
 
 struct FieldInfo {
   std::string name;
@@ -29,7 +30,10 @@ struct FieldInfo {
 /// A condition on a field's value that a scene file must meet, checked once every field of the
 /// scene is applied. The scene loader cannot know which references a component cannot do without;
 /// the component says so here, and a scene that breaks it is refused instead of failing mid-game.
+/// The scenario driver's `set` runs the same checks, so a script cannot clear what a scene may not.
 struct FieldCheck {
+  /// The field the condition is reported against; empty for a condition on the entity itself (a
+  /// component the type needs beside it or on its parent).
   std::string field;
   /// Empty when the value is acceptable, else what is wrong with it.
   std::function<std::string(const Component&, const RefContext&)> check;
@@ -77,9 +81,41 @@ class Registry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
+/// How a requirement recognises a component of one type (derived types included, as Entity::get
+/// does) and names it in a refusal.
+struct ComponentKind {
+  bool (*is)(const Component&);
+  std::type_index type;
+};
+
+template <class T>
+ComponentKind componentKind() {
+  return {[](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }, typeid(T)};
+}
+
+/// The name of the first kind of which `e` carries no live component; empty when it has them all.
+std::string missingKind(const Entity& e, const std::vector<ComponentKind>& kinds);
+/// What the requirements below report: empty when met, else why not.
+std::string siblingsMissing(const Component& c, const std::vector<ComponentKind>& kinds);
+std::string parentMissing(const Component& c, const std::vector<ComponentKind>& kinds);
+std::string referenceMissing(const Entity* target, const std::vector<ComponentKind>& kinds);
+
+/// One declared check a component fails: "TYPE.FIELD" (empty for one on the entity, such as a
+/// sibling it needs) and why.
+struct CheckFailure {
+  std::string field;
+  std::string what;
+};
+/// Runs every check the component's type declares; the scene loader and the driver's `set` both
+/// go through it.
+std::vector<CheckFailure> failedChecks(const Component& c, const RefContext& refs);
+
 /// The registered description of T; an unregistered type is a programmer error and throws.
 const TypeInfo& typeInfoOf(std::type_index type);
-template <class T> const TypeInfo& typeInfoOf() { return typeInfoOf(typeid(T)); }
+template <class T>
+const TypeInfo& typeInfoOf() {
+  return typeInfoOf(typeid(T));
+}
 
 template <class C>
 class TypeBuilder {
@@ -153,6 +189,38 @@ class TypeBuilder {
     return *this;
   }
 
+  /// C dereferences components of these types on its own entity without looking: a scene that
+  /// lacks one is refused.   t.requiresSibling<Animator>()
+  template <class... Ts>
+  TypeBuilder& requiresSibling() {
+    info_.checks.push_back({"", [](const Component& c, const RefContext&) {
+                              return siblingsMissing(c, {componentKind<Ts>()...});
+                            }});
+    return *this;
+  }
+
+  /// The same for components on the parent entity (a camera under its look pivot).
+  template <class... Ts>
+  TypeBuilder& requiresParent() {
+    info_.checks.push_back({"", [](const Component& c, const RefContext&) {
+                              return parentMissing(c, {componentKind<Ts>()...});
+                            }});
+    return *this;
+  }
+
+  /// The reference field `name` (the member `member`) must be set, and the entity it names must
+  /// carry components of these types, which C reaches through it without looking:
+  ///   t.requiredRef<PlayerStatus, AimSights>("playerObj", &C::playerObj)
+  template <class... Ts>
+  TypeBuilder& requiredRef(std::string name, Entity* C::*member) {
+    registeredField(name);
+    info_.checks.push_back({std::move(name), [member](const Component& c, const RefContext&) {
+                              return referenceMissing(static_cast<const C&>(c).*member,
+                                                      {componentKind<Ts>()...});
+                            }});
+    return *this;
+  }
+
   /// Any other condition on the loaded component, reported against field `name`.
   TypeBuilder& check(std::string name, std::function<std::string(const C&)> condition) {
     info_.checks.push_back({std::move(name), [condition = std::move(condition)](const Component& c,
@@ -189,7 +257,7 @@ template <class C>
 struct Registration {
   explicit Registration(std::string name, void (*describe)(TypeBuilder<C>&) = nullptr) {
     TypeInfo& info = Registry::instance().add(std::move(name), typeid(C),
-                                               [] { return std::unique_ptr<Component>(new C()); });
+                                              [] { return std::unique_ptr<Component>(new C()); });
     if (describe) {
       TypeBuilder<C> builder(info);
       describe(builder);

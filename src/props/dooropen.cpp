@@ -24,11 +24,6 @@ void dooropen::onkeyopenclick() {
 
 namespace {
 
-std::string doorAnimatorCheck(const dooropen& d) {
-  return !d.doorani || d.doorani->get<dt::Animator>() ? std::string()
-                                                      : "the door must carry an Animator";
-}
-
 const dt::Registration<dooropen> registration("dooropen", [](dt::TypeBuilder<dooropen>& t) {
   t.field("picktheknife", &dooropen::picktheknife)
       .field("source", &dooropen::source)
@@ -37,8 +32,8 @@ const dt::Registration<dooropen> registration("dooropen", [](dt::TypeBuilder<doo
       .field("keybutton", &dooropen::keybutton)
       .field("keypickup", &dooropen::keypickup)
       .operation("onkeyopenclick", &dooropen::onkeyopenclick);
-  for (const char* name : {"source", "doorani", "dooranim", "keybutton"}) t.required(name);
-  t.check("doorani", doorAnimatorCheck);
+  for (const char* name : {"source", "dooranim", "keybutton"}) t.required(name);
+  t.requiredRef<dt::Animator>("doorani", &dooropen::doorani);
 });
 
 }  // namespace

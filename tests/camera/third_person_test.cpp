@@ -5,8 +5,8 @@
 
 #include "platform/input.h"
 #include "platform/kit/player_avatar.h"
-#include "platform/touch_input.h"
 #include "platform/smoothing.h"
+#include "platform/touch_input.h"
 #include "rig_fixture.h"
 
 namespace camera_test {
@@ -168,6 +168,24 @@ TEST_F(ThirdPersonTest, AimingPullsInToTheNearestDistanceOnlyWithAReadyGunAndRes
     EXPECT_FALSE(rig->zoomState);
     EXPECT_EQ(rig->zoomDistance, 4);
   }
+}
+
+TEST_F(ThirdPersonTest, WithNoWeaponInHandAimingNeitherPullsInNorLooksThroughAScope) {
+  // An inventory whose only gun the player does not have puts nothing in hand.
+  gun->haveWeapon = false;
+  gun->zoomIsFirstPersonInThirdPerson = true;
+  seconds(1);
+  ASSERT_EQ(rig->CurrentWeaponBehaviorComponent, nullptr);
+  rig->zoomDistance = 4;
+  input->zoomHold = true;
+  seconds(1);
+  EXPECT_TRUE(rig->zoomState);
+  EXPECT_EQ(rig->zoomDistance, 4);
+  EXPECT_TRUE(rig->thirdPersonActive);
+  EXPECT_FALSE(rig->tpScopeState);
+  input->zoomHold = false;
+  seconds(1);
+  EXPECT_FALSE(rig->zoomState);
 }
 
 TEST_F(ThirdPersonTest, ATapSwitchesBackSmoothlyAndTellsTheAvatar) {

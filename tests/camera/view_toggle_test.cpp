@@ -168,6 +168,19 @@ TEST_F(ViewToggleTest, AGunWithoutTheScopeFlagClearsAPendingScopeState) {
   EXPECT_TRUE(rig->thirdPersonActive);
 }
 
+TEST_F(ViewToggleTest, AViewButtonWithoutAPictureStillSwitchesTheView) {
+  // The NPC lab's rig has no button picture; its view still changes by the count.
+  rig->btnimg = nullptr;
+  frames(1);
+  rig->OnChangeViewValue();
+  EXPECT_FALSE(rig->thirdPersonActive);
+  frames(1);
+  EXPECT_FALSE(look->thirdPerson);
+  rig->OnChangeViewValue();
+  EXPECT_TRUE(rig->thirdPersonActive);
+  EXPECT_EQ(icon->sprite().name, "");
+}
+
 TEST_F(ViewToggleTest, WithoutAllowThirdPersonTheToggleIsIgnored) {
   rig->allowThirdPerson = false;
   seconds(1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,79 @@ TEST_F(SceneRequiredTest, DerivedTypeInheritsTheBaseChecks) {
   EXPECT_EQ(lastError(),
             "s.json: entity \"probe\", field \"DerivedRequiredProbe.target\": "
             "required field not set");
+}
+
+/// A component that reaches a sibling, a part on its parent and one on the entity it names.
+class PartA : public Component {};
+class PartB : public Component {};
+class DerivedPartB : public PartB {};
+class NeedyProbe : public Component {
+ public:
+  Entity* partner = nullptr;
+};
+
+const Registration<PartA> partA("PartA");
+const Registration<PartB> partB("PartB");
+const Registration<DerivedPartB> derivedPartB("DerivedPartB");
+const Registration<NeedyProbe> needy("NeedyProbe", [](TypeBuilder<NeedyProbe>& t) {
+  t.field("partner", &NeedyProbe::partner)
+      .requiresSibling<PartA>()
+      .requiresParent<PartA, PartB>()
+      .requiredRef<PartB>("partner", &NeedyProbe::partner);
+});
+
+/// "parent" carries `parentParts`, its child "needy" the probe and `ownParts`, and "partner"
+/// (a root) `partnerParts`; the probe names `partner`.
+std::string needyScene(const std::string& parentParts, const std::string& ownParts,
+                       const std::string& partnerParts, const std::string& partner = "partner") {
+  auto list = [](const std::string& types) {
+    std::string out;
+    for (std::size_t at = 0; at < types.size();) {
+      std::size_t end = std::min(types.find(' ', at), types.size());
+      if (!out.empty()) out += ", ";
+      out += R"({"type": ")" + types.substr(at, end - at) + "\"}";
+      at = end + 1;
+    }
+    return out;
+  };
+  std::string own = list(ownParts);
+  own += std::string(own.empty() ? "" : ", ") + R"({"type": "NeedyProbe", "fields": {"partner": )" +
+         (partner.empty() ? "null" : "\"" + partner + "\"") + "}}";
+  return R"({"entities": [{"name": "partner", "components": [)" + list(partnerParts) +
+         R"(]}, {"name": "parent", "components": [)" + list(parentParts) +
+         R"(], "children": [{"name": "needy", "components": [)" + own + "]}]}]}";
+}
+
+TEST_F(SceneRequiredTest, ComponentsAComponentReachesMustBeThereWhereItLooks) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string error;  // empty: loads
+  };
+  const std::string at = R"(s.json: entity "parent/needy")";
+  const Case cases[] = {
+      {"all there", needyScene("PartA PartB", "PartA", "PartB"), ""},
+      {"a derived type serves", needyScene("PartA DerivedPartB", "PartA", "DerivedPartB"), ""},
+      {"no sibling", needyScene("PartA PartB", "", "PartB"),
+       at + ": NeedyProbe needs PartA on the same entity"},
+      {"parent lacks one", needyScene("PartA", "PartA", "PartB"),
+       at + R"(: NeedyProbe needs PartB on its parent "parent")"},
+      {"reference unset", needyScene("PartA PartB", "PartA", "PartB", ""),
+       at + R"(, field "NeedyProbe.partner": required field not set)"},
+      {"referenced entity lacks it", needyScene("PartA PartB", "PartA", "PartA"),
+       at + R"(, field "NeedyProbe.partner": "partner" has no PartB)"},
+      {"no parent at all",
+       R"({"entities": [{"name": "p", "components": [{"type": "PartB"}]},
+           {"name": "needy", "components": [{"type": "PartA"},
+            {"type": "NeedyProbe", "fields": {"partner": "p"}}]}]})",
+       R"(s.json: entity "needy": NeedyProbe needs a parent entity with PartA)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log::clear();
+    EXPECT_EQ(world.loadSceneText("s", c.text, "s.json"), c.error.empty());
+    EXPECT_EQ(lastError(), c.error);
+  }
 }
 
 }  // namespace

@@ -321,7 +321,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadShopCase{"panels of one look",
                     {.panelChildren = R"({"name": "locked"})"},
                     "locked look (child 0) and owned look (child 1)"},
-        BadShopCase{"no source of its own", {.ownSource = false}, "must carry an AudioSource"}),
+        BadShopCase{
+            "no source of its own", {.ownSource = false}, "needs AudioSource on the same entity"}),
     [](const ::testing::TestParamInfo<BadShopCase>& param) {
       std::string name = param.param.what;
       for (char& ch : name) {

@@ -28,7 +28,8 @@ TEST_F(NpcSceneTest, ASceneIsRefusedWhenItsNpcLacksAnAgentOrAnAnimator) {
     const char* complaint;
   };
   const Case cases[] = {
-      {"no agent", R"({"type": "Animator"}, {"type": "AI"})", "the NPC has no NavAgent"},
+      {"no agent", R"({"type": "Animator"}, {"type": "AI"})",
+       "AI needs NavAgent on the same entity"},
       {"no animator", R"({"type": "NavAgent"}, {"type": "AI"})", "no Animator"},
       {"animator on another node", R"({"type": "NavAgent"}, {"type": "Animator"},
                                       {"type": "AI", "fields": {"objectWithAnims": "zombie/model"}})",
@@ -69,8 +70,7 @@ TEST_F(NpcSceneTest, WithoutACameraRigAnNpcSaysSoAndDoesNothing) {
   const std::string rigEnd = R"("icon_thirdperson"]}})";
   const std::size_t end = scene.find(rigEnd, rig) + rigEnd.size();
   scene.replace(rig, end - rig, R"({"type": "AudioListener"})");
-  ASSERT_TRUE(world.loadSceneText("norig", scene, "norig.json"))
-      << dt::log::lines().back().text;
+  ASSERT_TRUE(world.loadSceneText("norig", scene, "norig.json")) << dt::log::lines().back().text;
   dt::log::clear();
   AI& ai = spawn({0, 0, 10});
   seconds(1);

@@ -1,5 +1,7 @@
 // Scenario commands that act on the world: operations, fields, buttons, raw input, the
 // character roles and spawning.
+#include <memory>
+#include <set>
 #include <string>
 
 #include "driver/scenario/entity_path.h"
@@ -44,6 +46,22 @@ RoleOn<Role> roleOn(const Entity& e) {
   return {};
 }
 
+/// Every declared check the world's components fail, one line each, as the loader words it.
+std::set<std::string> failingChecks(World& world, const RefContext& refs) {
+  std::set<std::string> out;
+  for (const Entity* e : world.entities()) {
+    for (const auto& c : e->components()) {
+      if (EngineAccess::destroyed(*c)) continue;
+      for (const CheckFailure& f : failedChecks(*c, refs)) {
+        std::string line = "entity \"" + e->path() + "\"";
+        if (!f.field.empty()) line += ", field \"" + f.field + "\"";
+        out.insert(line + ": " + f.what);
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void Executor::runOperation(Component& component, const OperationInfo& op, std::optional<int> arg) {
@@ -72,8 +90,19 @@ void Executor::set(const Command& c) {
   const std::string& text = c.args[2];
   // A text field takes the token as written, so that `set ... UIText.text 12` shows "12".
   Value value = f->typeName == "string" ? Value(text) : parseValue(text);
+  // A value a scene could not load with (a required reference cleared, a sibling's holder
+  // emptied) is refused as the loader would refuse it, before a frame can run on it. Only checks
+  // this set breaks count: the running game may have left others behind on its own.
+  const std::set<std::string> before = failingChecks(*world_, *refs_);
+  std::unique_ptr<Component> saved = comp->type().create();
+  f->copy(*comp, *saved, CloneMap{});
   std::string error = f->set(*comp, value, *refs_);
   if (!error.empty()) throw ScriptError(c.args[1] + ": " + error);
+  for (const std::string& failure : failingChecks(*world_, *refs_)) {
+    if (before.count(failure)) continue;
+    f->copy(*saved, *comp, CloneMap{});
+    throw ScriptError(c.args[1] + ": refused, the scene would break a check: " + failure);
+  }
 }
 
 void Executor::buttonOperation(const std::string& path, const char* opName) {
