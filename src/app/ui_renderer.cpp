@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "engine/button_look.h"
-#include "engine/engine_access.h"
 #include "engine/image_fill.h"
-#include "engine/world_impl.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace dt::app {
 
@@ -137,8 +136,8 @@ void UiRenderer::draw(World& world, const ScreenRect& viewport, ImDrawList& list
 
 void UiRenderer::paint(World& world, Vec2 screenSize, ImDrawList& list) {
   const float scale = uiScale(screenSize);
-  for (Component* c : implOf(world).components) {
-    if (EngineAccess::destroyed(*c) || !c->isActiveAndEnabled()) continue;
+  for (Component* c : world.components()) {
+    if (!c->isActiveAndEnabled()) continue;
     const Entity& e = c->entity();
     if (auto* image = dynamic_cast<const UIImage*>(c)) {
       const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize);

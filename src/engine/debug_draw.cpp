@@ -56,7 +56,7 @@ class DebugViewSystem final : public WorldSystem, public DebugView {
 }  // namespace
 
 DebugView& debugView(World& world) {
-  for (auto& s : world.impl().systems) {
+  for (auto& s : implOf(world).systems) {
     if (auto* view = dynamic_cast<DebugViewSystem*>(s.get())) return *view;
   }
   auto view = std::make_unique<DebugViewSystem>(world);

@@ -372,7 +372,7 @@ void NavigationSystem::unplaceAgent(NavAgent& a) {
 namespace {
 
 NavigationSystem* findIn(World& world) {
-  for (auto& s : world.impl().systems) {
+  for (auto& s : implOf(world).systems) {
     if (auto* nav = dynamic_cast<NavigationSystem*>(s.get())) return nav;
   }
   return nullptr;

@@ -57,7 +57,7 @@ std::unique_ptr<WorldSystem> makePhysicsSystem(World& world) {
 }
 
 PhysicsSystem& physicsSystem(World& world) {
-  for (auto& s : world.impl().systems) {
+  for (auto& s : implOf(world).systems) {
     if (auto* p = dynamic_cast<PhysicsSystem*>(s.get())) return *p;
   }
   throw std::logic_error("this world was made without physics");

@@ -33,8 +33,6 @@ std::string_view canonicalSceneName(std::string_view name);
 std::string findSceneFile(const std::vector<std::string>& folders, std::string_view name);
 bool readTextFile(const std::string& path, std::string& out);
 
-/// The folders a program searches for scenes: $DEADTIME_SCENES, then scenes/ beside the
-/// executable or above it, then the source tree's scenes/.
-std::vector<std::string> defaultSceneFolders();
+// defaultSceneFolders() is declared with the world's configuration (platform/world.h).
 
 }  // namespace dt

@@ -76,7 +76,7 @@ void World::useSettings(SettingsStore& store) {
 Input& World::input() { return impl_->input; }
 
 void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
-  world.impl().systems.push_back(std::move(system));
+  implOf(world).systems.push_back(std::move(system));
 }
 
 // ---- the frame -----------------------------------------------------------------------------
@@ -286,6 +286,20 @@ std::vector<Entity*> World::entities() const {
     if (!e->isDestroyed()) out.push_back(e.get());
   }
   return out;
+}
+
+std::vector<Component*> World::components() const {
+  std::vector<Component*> out;
+  out.reserve(impl_->components.size());
+  for (Component* c : impl_->components) {
+    if (!c->isDestroyed()) out.push_back(c);
+  }
+  return out;
+}
+
+void World::runAsHandler(Component& component, const char* handler,
+                         const std::function<void()>& call) {
+  impl_->call(component, handler, call);
 }
 
 std::vector<Entity*> World::roots() const {

@@ -106,7 +106,7 @@ void World::Impl::call(Component& c, const char* handler, F&& f) {
   }
 }
 
-inline World::Impl& implOf(World& w) { return w.impl(); }
+inline World::Impl& implOf(World& w) { return *w.impl_; }
 
 /// Adds an engine subsystem to the world's frame.
 void addSystem(World& world, std::unique_ptr<WorldSystem> system);

@@ -34,6 +34,8 @@ class Component {
   void setEnabled(bool enabled);
   /// Enabled and on an entity that is active in the hierarchy.
   bool isActiveAndEnabled() const;
+  /// Removed from its entity, or on an entity that is destroyed: no handler runs on it again.
+  bool isDestroyed() const { return destroyed_; }
 
   /// Another component of type T on the same entity, or nullptr.
   template <class T> T* get() const;

@@ -38,6 +38,10 @@ struct WorldConfig {
   std::uint64_t seed = 0x5eed;
 };
 
+/// The folders a program searches for scenes: $DEADTIME_SCENES, then scenes/ beside the
+/// executable or above it, then the source tree's scenes/.
+std::vector<std::string> defaultSceneFolders();
+
 /// A component that goes on running while the game is covered (see World::setCovered): the
 /// full-screen surfaces that cover it.
 class RunsWhileCovered {
@@ -94,6 +98,9 @@ class World {
   std::vector<Entity*> findAllWithTag(std::string_view tag) const;
   /// Every live entity in creation order (destroyed ones excluded).
   std::vector<Entity*> entities() const;
+  /// Every live component in creation order, the order the frame calls them in (destroyed ones
+  /// excluded): what a drawing pass walks to stack the widgets as the scene lists them.
+  std::vector<Component*> components() const;
   /// Root entities in scene order.
   std::vector<Entity*> roots() const;
 
@@ -110,10 +117,18 @@ class World {
   /// Where the named scene's file is, or empty when no folder has it.
   std::string sceneFile(std::string_view name) const;
 
+  // ---- calls from outside the frame ---------------------------------------------------------
+  /// Runs `call` as the handler `handler` of `component`, for a driver that works a component from
+  /// outside the frame: whatever it throws is logged as that handler's failure, as the frame does
+  /// with its own calls, and goes no further.
+  void runAsHandler(Component& component, const char* handler, const std::function<void()>& call);
+
   struct Impl;
-  Impl& impl() { return *impl_; }
 
  private:
+  // The engine's own view of the world (engine/world_impl.h); outside the engine `Impl` stays an
+  // incomplete type.
+  friend Impl& implOf(World& world);
   std::unique_ptr<Impl> impl_;
 };
 

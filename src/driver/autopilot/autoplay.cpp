@@ -78,13 +78,13 @@ AutoplayResult autoplay(const AutoplayOptions& options) {
   World& world = session.world();
   Pilot pilot(options.pilot);
   AutoplayResult result;
-  RoundState last = readRound(world);
+  driver::RoundState last = driver::readRound(world);
   const std::uint64_t round = last.controllerId;
   const double frames = std::ceil(options.maxSeconds / options.frameTime - 1e-6);
   const std::uint64_t maxFrames = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
 
   while (true) {
-    RoundState now = readRound(world);
+    driver::RoundState now = driver::readRound(world);
     if (now.controllerId != round || now.scene != last.scene) {
       result.end = RoundEnd::SceneChanged;
       result.nextScene = now.scene;
@@ -99,7 +99,7 @@ AutoplayResult autoplay(const AutoplayOptions& options) {
       // The round stops here without being left: settle the kills still waiting for their payment,
       // as leaving would, so that the summary and the store agree.
       session.play("call Gameplay Gameplay.settlePendingPayments");
-      last = readRound(world);
+      last = driver::readRound(world);
       break;
     }
     const PilotControls controls = pilot.decide(world, options.frameTime);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "driver/autopilot/pilot.h"
-#include "driver/autopilot/round_state.h"
+#include "driver/round_state.h"
 
 namespace dt::autopilot {
 
@@ -37,7 +37,7 @@ struct AutoplayResult {
   RoundEnd end = RoundEnd::TimeLimit;
   /// As the last frame left it; after a scene change, the round's own figures from before it and
   /// the stored progress from after it.
-  RoundState round;
+  driver::RoundState round;
   /// The scene the round was left for (SceneChanged only).
   std::string nextScene;
   std::uint64_t frames = 0;

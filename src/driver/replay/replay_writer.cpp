@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "driver/autopilot/round_state.h"
+#include "driver/round_state.h"
 #include "driver/replay/script_text.h"
 #include "platform/world.h"
 
@@ -91,7 +91,7 @@ void ReplayWriter::flushFrames() {
 void ReplayWriter::finish(World& world) {
   if (finished_) return;
   finished_ = true;
-  const autopilot::RoundState round = autopilot::readRound(world);
+  const driver::RoundState round = driver::readRound(world);
   comment("How the round came out: the replay must come out the same.");
   line("expect scene " + token(round.scene));
   if (round.controllerId != 0) {

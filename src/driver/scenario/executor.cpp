@@ -9,8 +9,6 @@
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/temporary_folder.h"
 #include "driver/scenario/value_text.h"
-#include "engine/engine_access.h"
-#include "engine/scene_loader.h"
 #include "driver/state_dump.h"
 #include "platform/entity.h"
 #include "platform/log.h"
@@ -219,7 +217,7 @@ Component& Executor::component(Entity& e, std::string_view type) const {
     throw ScriptError("there is no component type \"" + std::string(type) + "\"");
   }
   for (const auto& c : e.components()) {
-    if (c->type().name == type && !EngineAccess::destroyed(*c)) return *c;
+    if (c->type().name == type && !c->isDestroyed()) return *c;
   }
   throw ScriptError(e.path() + " has no " + std::string(type));
 }

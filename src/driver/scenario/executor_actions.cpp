@@ -8,8 +8,6 @@
 #include "driver/scenario/executor.h"
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/value_text.h"
-#include "engine/engine_access.h"
-#include "engine/world_impl.h"
 #include "platform/collider.h"
 #include "platform/damageable.h"
 #include "platform/entity.h"
@@ -40,7 +38,7 @@ struct RoleOn {
 template <class Role>
 RoleOn<Role> roleOn(const Entity& e) {
   for (const auto& c : e.components()) {
-    if (EngineAccess::destroyed(*c)) continue;
+    if (c->isDestroyed()) continue;
     if (auto* role = dynamic_cast<Role*>(c.get())) return {c.get(), role};
   }
   return {};
@@ -69,7 +67,7 @@ void Executor::runOperation(Component& component, const OperationInfo& op, std::
   if (op.takesInt && !arg) throw ScriptError(name + " takes a whole number");
   if (!op.takesInt && arg) throw ScriptError(name + " takes no argument");
   // As the engine runs any handler: a fault inside is logged with the entity's name.
-  implOf(*world_).call(component, op.name.c_str(), [&] { op.call(component, arg.value_or(0)); });
+  world_->runAsHandler(component, op.name.c_str(), [&] { op.call(component, arg.value_or(0)); });
 }
 
 void Executor::call(const Command& c) {
@@ -151,7 +149,7 @@ void Executor::damage(const Command& c) {
   RoleOn<Damageable> target = roleOn<Damageable>(e);
   if (!target.role) throw ScriptError(e.path() + " has no component that takes damage");
   float amount = static_cast<float>(numberIn(c.args[1]));
-  implOf(*world_).call(*target.component, "applyDamage", [&] { target.role->applyDamage(amount); });
+  world_->runAsHandler(*target.component, "applyDamage", [&] { target.role->applyDamage(amount); });
 }
 
 void Executor::spawn(const Command& c) {
@@ -169,7 +167,7 @@ void Executor::move(const Command& c) {
     e.transform().setPosition(to);
     return;
   }
-  implOf(*world_).call(*mover.component, "relocate", [&] { mover.role->relocate(to); });
+  world_->runAsHandler(*mover.component, "relocate", [&] { mover.role->relocate(to); });
 }
 
 void Executor::aimAtEntity(const Command& c) {
@@ -188,7 +186,7 @@ void Executor::aimAt(Vec3 point) {
     if (!e->activeInHierarchy()) continue;
     RoleOn<Aimable> view = roleOn<Aimable>(*e);
     if (!view.role) continue;
-    implOf(*world_).call(*view.component, "aimAt", [&] { view.role->aimAt(point); });
+    world_->runAsHandler(*view.component, "aimAt", [&] { view.role->aimAt(point); });
     return;
   }
   throw ScriptError("nothing to aim with");

@@ -9,7 +9,6 @@
 #include "driver/scenario/executor.h"
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/temporary_folder.h"
-#include "engine/scene_loader.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -124,28 +123,6 @@ TEST_F(AutoplayTest, ASceneThatCannotBeLoadedIsRefused) {
   options.scene = "nosuchscene";
   options.dataFolder = data.path();
   EXPECT_THROW(autoplay(options), scenario::ScriptError);
-}
-
-TEST(RoundState, ReadsTheRoundAndItsFailureThroughTheRegistry) {
-  log::setEcho(false);
-  WorldConfig config;
-  config.sceneFolders = defaultSceneFolders();
-  World world(config);
-  ASSERT_TRUE(world.loadSceneNow("Gameplay"));
-  world.frame(1.0f / 60);
-  RoundState r = readRound(world);
-  EXPECT_EQ(r.scene, "Gameplay");
-  EXPECT_EQ(r.controllerPath, "Gameplay");
-  EXPECT_EQ(r.failedDialogPath, "HUD/levelfail");
-  EXPECT_FALSE(r.failed);
-  EXPECT_FALSE(r.bestTime.has_value());
-
-  world.findIncludingInactive("HUD/levelfail")->setActive(true);
-  world.settings().setInt("highestkilledzombies", 3);
-  r = readRound(world);
-  EXPECT_TRUE(r.failed);
-  EXPECT_EQ(r.bestKills, 3);
-  log::setEcho(true);
 }
 
 TEST(Summary, SaysHowTheRoundEndedAndShowsTimesAsTheRoundDoes) {

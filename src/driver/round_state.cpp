@@ -1,4 +1,4 @@
-#include "driver/autopilot/round_state.h"
+#include "driver/round_state.h"
 
 #include "driver/scenario/entity_path.h"
 #include "platform/entity.h"
@@ -6,7 +6,7 @@
 #include "platform/settings_store.h"
 #include "platform/world.h"
 
-namespace dt::autopilot {
+namespace dt::driver {
 
 namespace {
 
@@ -58,4 +58,4 @@ RoundState readRound(World& world) {
   return r;
 }
 
-}  // namespace dt::autopilot
+}  // namespace dt::driver

@@ -9,7 +9,7 @@ namespace dt {
 class World;
 }
 
-namespace dt::autopilot {
+namespace dt::driver {
 
 struct RoundState {
   std::string scene;
@@ -30,4 +30,4 @@ struct RoundState {
 
 RoundState readRound(World& world);
 
-}  // namespace dt::autopilot
+}  // namespace dt::driver
