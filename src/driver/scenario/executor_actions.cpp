@@ -49,7 +49,7 @@ std::set<std::string> failingChecks(World& world, const RefContext& refs) {
   std::set<std::string> out;
   for (const Entity* e : world.entities()) {
     for (const auto& c : e->components()) {
-      if (EngineAccess::destroyed(*c)) continue;
+      if (c->isDestroyed()) continue;
       for (const CheckFailure& f : failedChecks(*c, refs)) {
         std::string line = "entity \"" + e->path() + "\"";
         if (!f.field.empty()) line += ", field \"" + f.field + "\"";
