@@ -17,7 +17,9 @@ void setLayerZeroProgress(Animator& a, float value) { a.setStateProgress(0, valu
 
 const PropertyRegistration<Animator> registration("Animator", [](TypeBuilder<Animator>& t,
                                                                  std::vector<FieldInfo>& fields) {
-  t.field("speed", &Animator::speed);
+  t.field("speed", &Animator::speed).field("crossFade", &Animator::crossFade);
+  fields.push_back(propertyField<Animator>("states", &Animator::states, &Animator::setStates));
+  fields.push_back(readOnlyField<Animator>("clip", &Animator::currentClip));
   fields.push_back(propertyField<Animator>("declare", &Animator::declarations, &Animator::declare));
   fields.push_back(
       propertyField<Animator>("stateProgress", &layerZeroProgress, &setLayerZeroProgress));

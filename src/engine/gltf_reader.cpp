@@ -12,6 +12,7 @@ namespace dt {
 namespace {
 
 constexpr int kMaxImageSide = 4096;
+constexpr float kStill = 1e-5f;  ///< Key values closer than this are the same value.
 
 // A model is one file: tinygltf may open nothing beside it, whatever a URI in it says. Every
 // outside file "exists" so that tinygltf goes on to read it and gets the refusal below.
@@ -366,30 +367,75 @@ class Converter {
         ModelChannel channel;
         channel.node = order_[static_cast<std::size_t>(c.target_node)];
         channel.path = path->second;
-        int components = channel.path == ChannelPath::Rotation ? 4 : 3;
-        std::string problem = readFloats(m_, s.input, 1, channel.times);
-        if (problem.empty()) problem = readFloats(m_, s.output, components, channel.values);
-        if (problem.empty() && (channel.times.empty() ||
-                                channel.values.size() !=
-                                    channel.times.size() * static_cast<std::size_t>(components))) {
-          problem = "key times and values do not pair up";
-        }
-        for (std::size_t i = 0; problem.empty() && i < channel.times.size(); ++i) {
-          if (!std::isfinite(channel.times[i]) || channel.times[i] < 0 ||
-              (i > 0 && channel.times[i] < channel.times[i - 1])) {
-            problem = "key times that do not ascend";
-          }
-        }
-        for (float v : channel.values) {
-          if (problem.empty() && !std::isfinite(v)) problem = "a key value that is not a number";
-        }
+        std::vector<float> times;
+        std::string problem =
+            keys(s, channel.path == ChannelPath::Rotation ? 4 : 3, times, channel.values);
         if (!problem.empty()) return "clip \"" + g.name + "\": " + problem;
-        clip.duration = std::max(clip.duration, channel.times.back());
+        clip.duration = std::max(clip.duration, times.back());
+        if (times.size() == 1 && repeatsRest(channel)) continue;
+        channel.timeline = timeline(clip, std::move(times));
         clip.channels.push_back(std::move(channel));
       }
       out_.clips.push_back(std::move(clip));
     }
     return {};
+  }
+
+  /// A sampler's key times and values, checked; a channel whose values never change keeps one key.
+  std::string keys(const tinygltf::AnimationSampler& s, int components, std::vector<float>& times,
+                   std::vector<float>& values) {
+    std::string problem = readFloats(m_, s.input, 1, times);
+    if (problem.empty()) problem = readFloats(m_, s.output, components, values);
+    if (!problem.empty()) return problem;
+    const std::size_t width = static_cast<std::size_t>(components);
+    if (times.empty() || values.size() != times.size() * width)
+      return "key times and values do not pair up";
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      if (!std::isfinite(times[i]) || times[i] < 0 || (i > 0 && times[i] < times[i - 1])) {
+        return "key times that do not ascend";
+      }
+    }
+    for (float v : values) {
+      if (!std::isfinite(v)) return "a key value that is not a number";
+    }
+    // Exporters sample every bone of every clip, so most channels repeat one value up to float
+    // noise: a hundredth of a millimetre, or of a milliradian, is no motion.
+    bool constant = true;
+    for (std::size_t i = width; constant && i < values.size(); ++i) {
+      constant = std::fabs(values[i] - values[i % width]) <= kStill;
+    }
+    if (constant) {
+      times.resize(1);
+      values.resize(width);
+    }
+    return {};
+  }
+
+  /// A one-key channel that holds its node at rest says nothing a pose from rest does not: most
+  /// of an exported clip's translation and scale channels are such.
+  bool repeatsRest(const ModelChannel& c) const {
+    const ModelNode& node = out_.nodes[static_cast<std::size_t>(c.node)];
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kStill; };
+    const float* v = c.values.data();
+    switch (c.path) {
+      case ChannelPath::Translation:
+        return near(v[0], node.translation.x) && near(v[1], node.translation.y) &&
+               near(v[2], node.translation.z);
+      case ChannelPath::Scale:
+        return near(v[0], node.scale.x) && near(v[1], node.scale.y) && near(v[2], node.scale.z);
+      case ChannelPath::Rotation:
+        return near(v[0], node.rotation.x) && near(v[1], node.rotation.y) &&
+               near(v[2], node.rotation.z) && near(v[3], node.rotation.w);
+    }
+    return false;
+  }
+
+  static int timeline(ModelClip& clip, std::vector<float> times) {
+    for (std::size_t i = 0; i < clip.timelines.size(); ++i) {
+      if (clip.timelines[i] == times) return static_cast<int>(i);
+    }
+    clip.timelines.push_back(std::move(times));
+    return static_cast<int>(clip.timelines.size() - 1);
   }
 
   const tinygltf::Model& m_;

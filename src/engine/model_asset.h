@@ -68,17 +68,22 @@ struct ModelSkin {
 enum class ChannelPath : std::uint8_t { Translation, Rotation, Scale };
 
 /// Keys of one node's translation, rotation or scale, linearly interpolated (rotations by
-/// slerp); `values` holds 3 floats a key, or 4 (x, y, z, w) for rotations.
+/// normalised interpolation); `values` holds 3 floats a key, or 4 (x, y, z, w) for rotations. A
+/// channel whose keys are all alike is kept as its one key, and dropped when that key is its
+/// node's rest value: sample a clip over the rest pose.
 struct ModelChannel {
   int node = 0;
   ChannelPath path = ChannelPath::Translation;
-  std::vector<float> times;  ///< Seconds, ascending.
+  int timeline = 0;  ///< Into ModelClip::timelines: the channel's key times.
   std::vector<float> values;
 };
 
 struct ModelClip {
   std::string name;
   float duration = 0;  ///< Seconds: the last key of any channel.
+  /// The distinct lists of key times (seconds, ascending) of the channels: usually one, shared
+  /// by every channel, so that a pose finds its keys once per list rather than per channel.
+  std::vector<std::vector<float>> timelines;
   std::vector<ModelChannel> channels;
 };
 

@@ -11,6 +11,8 @@ namespace dt {
 
 struct NodePose {
   Vec3 translation;
+  /// Unit only to within interpolation (see lerpRotation in the source): normalise before
+  /// comparing angles; the matrices made from it are pure rotations.
   Quat rotation;
   Vec3 scale{1, 1, 1};
 };
@@ -25,7 +27,7 @@ void restPose(const ModelAsset& model, Pose& out);
 /// (usually the rest pose). A looping clip wraps; one that does not holds its last key.
 void sampleClip(const ModelClip& clip, double time, bool loop, Pose& inout);
 
-/// `weight` 0 is `from`, 1 is `to`; rotations by normalised interpolation on the short way.
+/// `weight` 0 is `from`, 1 is `to`; rotations interpolated on the short way.
 void blendPoses(const Pose& from, const Pose& to, float weight, Pose& out);
 
 /// Each node's matrix in the model's space: parents come first, so one pass suffices.
@@ -33,5 +35,24 @@ void nodeMatrices(const ModelAsset& model, const Pose& pose, std::vector<Mat4>& 
 
 /// A skin's palette: joint matrices in the model's space for the vertex shader.
 void skinPalette(const ModelSkin& skin, const std::vector<Mat4>& nodes, std::vector<Mat4>& out);
+
+}  // namespace dt
+
+namespace dt {
+
+struct ClipPlayback;
+
+/// Poses kept between calls, so that posing a crowd allocates nothing after the first model.
+struct PoseScratch {
+  Pose shown;
+  Pose fading;
+  Pose mixed;
+  std::vector<Mat4> nodes;
+};
+
+/// The node matrices (into scratch.nodes) of the model showing `current`, faded in over
+/// `previous` by `blend` (1: current alone). An unknown or empty clip shows the rest pose.
+void poseNodes(const ModelAsset& model, const ClipPlayback& current, const ClipPlayback& previous,
+               float blend, PoseScratch& scratch);
 
 }  // namespace dt

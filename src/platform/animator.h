@@ -1,7 +1,8 @@
 #pragma once
-// An animator as the game drives it: named parameters that a state machine reads, and the progress
-// of the current state per layer. The state machine and its clips come with the renderer; until
-// then the progress moves only when someone sets it (the kit, tests).
+// An animator as the game drives it: named parameters that its states read, and the progress of
+// the current state per layer. With states, the animator picks each frame which clip the model
+// under it shows (see `states`); without, the progress moves only when someone sets it (the kit,
+// tests).
 //
 // A scene declares the parameters with their defaults in the field "declare", one string each:
 //   "NAME:int[=N]"  "NAME:float[=X]"  "NAME:bool[=true|false]"  "NAME:trigger"
@@ -42,10 +43,29 @@ struct FieldCodec<AnimatorParameter> {
   }
 };
 
+class ModelRenderer;
+
 class Animator : public Component {
  public:
   /// Playback speed of the state machine. [Limit: >= 0]
   float speed = 1;
+  /// Seconds over which a new state's clip fades in over the one before. [Limit: >= 0]
+  float crossFade = 0.15f;
+
+  /// The states, one a line, the first whose condition holds being the one shown:
+  ///   "CLIP"              always: the fallback, last in the list
+  ///   "CLIP: NAME=N"      while the int parameter NAME is N
+  ///   "CLIP: NAME"        while the bool parameter NAME is true
+  ///   "CLIP: NAME!"       once each time the trigger NAME is set (it is consumed), to its end
+  /// A trailing " hold" plays the clip once and keeps its last pose (a death); the others loop.
+  /// The clips are the model's (a ModelRenderer on this entity or below it). Refuses a line it
+  /// cannot read, returning why (empty when accepted).
+  std::string setStates(std::vector<std::string> lines);
+  const std::vector<std::string>& states() const { return stateLines_; }
+  /// The clip the current state shows; empty without states.
+  std::string currentClip() const;
+
+  void onFrame() override;
 
   void setInteger(std::string_view name, int value);
   int getInteger(std::string_view name) const;
@@ -84,6 +104,27 @@ class Animator : public Component {
   AnimatorParameter* find(std::string_view name);
   const AnimatorParameter* find(std::string_view name) const;
   void warnOnce(const std::string& text) const;
+
+  struct State {
+    std::string clip;
+    std::string parameter;  ///< Empty: always.
+    AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+    int value = 0;  ///< For int conditions.
+    bool hold = false;
+  };
+  struct Pick {
+    int state = -1;
+    bool restart = false;  ///< A trigger fired: its clip starts again even if it is showing.
+  };
+  Pick pickState();
+  ModelRenderer* drivenModel() const;
+  float clipLength(const ModelRenderer* model, const std::string& clip) const;
+
+  std::vector<std::string> stateLines_;
+  std::vector<State> states_;
+  int current_ = -1;
+  bool oneShot_ = false;  ///< The current state is a trigger's clip, playing to its end.
+  double stateTime_ = 0;  ///< Seconds of the animator's own time in the current state.
 
   std::vector<AnimatorParameter> declared_;
   std::vector<AnimatorParameter> params_;

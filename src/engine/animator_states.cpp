@@ -1,0 +1,132 @@
+// The animator's states: which clip its model shows, picked each frame from the parameters the
+// game sets, with a cross-fade from the clip before.
+#include <algorithm>
+#include <charconv>
+
+#include "engine/model_cache.h"
+#include "platform/animator.h"
+#include "platform/entity.h"
+#include "platform/model.h"
+#include "platform/world.h"
+
+namespace dt {
+
+namespace {
+
+std::string trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+}  // namespace
+
+std::string Animator::setStates(std::vector<std::string> lines) {
+  std::vector<State> parsed;
+  for (const std::string& line : lines) {
+    State state;
+    std::string_view rest = line;
+    const std::size_t colon = rest.find(':');
+    state.clip = trimmed(rest.substr(0, colon));
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    std::string condition = trimmed(rest);
+    if (condition.ends_with(" hold") || condition == "hold") {
+      state.hold = true;
+      condition = trimmed(std::string_view(condition).substr(0, condition.size() - 4));
+    }
+    if (state.clip.empty()) return "state \"" + line + "\" names no clip";
+    if (const std::size_t eq = condition.find('='); eq != std::string::npos) {
+      state.parameter = trimmed(std::string_view(condition).substr(0, eq));
+      const std::string number = trimmed(std::string_view(condition).substr(eq + 1));
+      auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), state.value);
+      if (ec != std::errc() || end != number.data() + number.size() || state.parameter.empty()) {
+        return "state \"" + line + "\": the condition is not NAME=INTEGER";
+      }
+      state.kind = AnimatorParameterKind::Int;
+    } else if (condition.ends_with('!')) {
+      state.parameter = trimmed(std::string_view(condition).substr(0, condition.size() - 1));
+      state.kind = AnimatorParameterKind::Trigger;
+    } else {
+      state.parameter = condition;
+      state.kind = AnimatorParameterKind::Bool;
+    }
+    if (state.parameter.find_first_of(" !=") != std::string::npos) {
+      return "state \"" + line + "\": cannot read the condition \"" + condition + "\"";
+    }
+    parsed.push_back(std::move(state));
+  }
+  stateLines_ = std::move(lines);
+  states_ = std::move(parsed);
+  current_ = -1;
+  return {};
+}
+
+std::string Animator::currentClip() const {
+  return current_ < 0 ? std::string() : states_[static_cast<std::size_t>(current_)].clip;
+}
+
+ModelRenderer* Animator::drivenModel() const {
+  // Looked up each frame rather than kept: the model's entity may be swapped or destroyed.
+  if (ModelRenderer* own = entity().get<ModelRenderer>()) return own;
+  return entity().getInChildren<ModelRenderer>();
+}
+
+float Animator::clipLength(const ModelRenderer* model, const std::string& clip) const {
+  const ModelAsset* asset = model && model->model ? findModel(model->model.name) : nullptr;
+  const int index = asset ? asset->findClip(clip) : -1;
+  return index < 0 ? 0.0f : asset->clips[static_cast<std::size_t>(index)].duration;
+}
+
+Animator::Pick Animator::pickState() {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const State& s = states_[i];
+    const int index = static_cast<int>(i);
+    // A one-shot that is playing goes on to its end unless a state above it takes over.
+    if (index == current_ && oneShot_) return {index, false};
+    if (s.parameter.empty()) return {index, false};
+    const AnimatorParameter* p = find(s.parameter);
+    if (!p || p->kind != s.kind) continue;
+    if (s.kind == AnimatorParameterKind::Int && p->intValue == s.value) return {index, false};
+    if (s.kind == AnimatorParameterKind::Bool && p->boolValue) return {index, false};
+    // A set trigger starts its clip from the beginning, even over itself.
+    if (s.kind == AnimatorParameterKind::Trigger && consumeTrigger(s.parameter))
+      return {index, true};
+  }
+  return {current_, false};
+}
+
+void Animator::onFrame() {
+  if (states_.empty()) {
+    Component::onFrame();  // nothing to run: leaves the frame pass
+    return;
+  }
+  ModelRenderer* model = drivenModel();
+  const float step = world().time().deltaTime * std::max(0.0f, speed);
+  const Pick pick = pickState();
+  if (pick.state != current_ || pick.restart) {
+    if (model && current_ >= 0) {
+      model->previous = model->current;
+      model->blend = crossFade > 0 ? 0.0f : 1.0f;
+    }
+    current_ = pick.state;
+    stateTime_ = 0;
+    oneShot_ = current_ >= 0 &&
+               states_[static_cast<std::size_t>(current_)].kind == AnimatorParameterKind::Trigger;
+  } else {
+    stateTime_ += step;
+  }
+  if (current_ < 0) return;
+  const State& state = states_[static_cast<std::size_t>(current_)];
+  const float length = clipLength(model, state.clip);
+  if (oneShot_ && stateTime_ >= length) oneShot_ = false;  // the next frame picks again
+  if (length > 0) setStateProgress(0, static_cast<float>(stateTime_ / length));
+  if (!model) return;
+  if (model->blend < 1) {
+    model->previous.time += step;
+    model->blend = std::min(1.0f, model->blend + step / crossFade);
+  }
+  model->current = {state.clip, stateTime_,
+                    state.kind != AnimatorParameterKind::Trigger && !state.hold};
+}
+
+}  // namespace dt
