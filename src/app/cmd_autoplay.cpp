@@ -11,6 +11,7 @@
 #include "driver/autopilot/autoplay.h"
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/temporary_folder.h"
+#include "engine/data_folder_lock.h"
 
 namespace {
 
@@ -34,6 +35,13 @@ int autoplay(AutoplayArguments& args, const CLI::App& command) {
     return 1;
   }
   o.dataFolder = scratch ? scratch->path() : args.dataFolder;
+  std::string lockError;
+  const std::optional<dt::DataFolderLock> folderLock =
+      dt::DataFolderLock::take(o.dataFolder, lockError);
+  if (!folderLock) {
+    std::cerr << "deadtime autoplay: " << lockError << "\n";
+    return dt::app::kDataFolderInUse;
+  }
   std::ofstream record;
   if (!args.record.empty()) {
     record.open(args.record, std::ios::binary | std::ios::trunc);
@@ -66,8 +74,8 @@ const dt::app::SubcommandRegistration registration(
        dt::autopilot::AutoplayOptions& o = args->options;
        command.footer(
            "Exit code: 0 played, 1 the replay could not be written, 2 bad arguments or a scene "
-           "that cannot be loaded. The summary and the replay format are described in "
-           "docs/autopilot.md.");
+           "that cannot be loaded, 4 another copy of the game uses the data folder. The summary "
+           "and the replay format are described in docs/autopilot.md.");
        command.add_option("--seed", o.seed, "seed of the random source (default: random)");
        command.add_option("--data-dir", args->dataFolder,
                           "data folder whose progress the round starts from and pays into "

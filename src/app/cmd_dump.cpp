@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/subcommand.h"
-#include "engine/scene_loader.h"
 #include "driver/state_dump.h"
+#include "engine/scene_loader.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 
@@ -30,7 +30,7 @@ int dumpScene(const DumpArguments& args) {
     return dt::app::kUsageError;
   }
   world.frame(1.0f / 60.0f);
-  std::cout << dt::dumpState(world).dump(2) << std::endl;
+  std::cout << dt::dumpStateText(world) << std::endl;
   return 0;
 }
 

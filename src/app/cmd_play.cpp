@@ -34,7 +34,8 @@ const dt::app::SubcommandRegistration registration(
        dt::app::PlayOptions& o = args->options;
        command.footer(
            "Exit code: 0 done, 2 bad arguments or a scene that cannot be loaded, 3 no display or "
-           "no OpenGL 3.3. Keys and the renderer are described in docs/window.md.");
+           "no OpenGL 3.3, 4 another copy of the game uses the data folder. Keys and the "
+           "renderer are described in docs/window.md.");
        command.add_option("--scene", o.scene,
                           "scene to start from (default: the build's first scene)");
        command.add_option("--screenshot", o.screenshot,

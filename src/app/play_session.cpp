@@ -27,6 +27,7 @@
 #include "app/ui_renderer.h"
 #include "driver/replay/replay_writer.h"
 #include "engine/asset_folders.h"
+#include "engine/data_folder_lock.h"
 #include "engine/game_viewport.h"
 #include "engine/scene_loader.h"
 #include "platform/application.h"
@@ -68,7 +69,14 @@ void holdPointer(bool hold) {
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
-  std::unique_ptr<SettingsStore> store = openSettingsStore(defaultDataFolder(options.dataFolder));
+  const std::string dataFolder = defaultDataFolder(options.dataFolder);
+  std::string lockError;
+  const std::optional<DataFolderLock> folderLock = DataFolderLock::take(dataFolder, lockError);
+  if (!folderLock) {
+    std::cerr << "deadtime play: " << lockError << "\n";
+    return kDataFolderInUse;
+  }
+  std::unique_ptr<SettingsStore> store = openSettingsStore(dataFolder);
   WorldConfig config;
   config.sceneFolders = defaultSceneFolders();
   config.settings = store.get();

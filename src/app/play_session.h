@@ -35,7 +35,8 @@ struct PlayOptions {
 /// Exit code when no window or no OpenGL 3.3 context can be had.
 inline constexpr int kNoDisplay = 3;
 
-/// Runs the session; returns the exit code (0, 2 for a scene that cannot be loaded, kNoDisplay).
+/// Runs the session; returns the exit code (0, 2 for a scene that cannot be loaded, kNoDisplay,
+/// kDataFolderInUse).
 int runPlay(const PlayOptions& options);
 
 }  // namespace dt::app

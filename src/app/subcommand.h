@@ -41,4 +41,7 @@ struct SubcommandRegistration {
 /// Exit code of a command line that cannot be understood, as for a script error.
 inline constexpr int kUsageError = 2;
 
+/// Exit code of `play` or `autoplay` refused because another copy of the game uses the data folder.
+inline constexpr int kDataFolderInUse = 4;
+
 }  // namespace dt::app

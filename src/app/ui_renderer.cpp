@@ -21,6 +21,10 @@ constexpr float kDisabledFade = 0.5f;
 constexpr Color kButtonPlate{0.22f, 0.24f, 0.32f, 0.92f};
 constexpr Color kSliderTrack{0.06f, 0.06f, 0.09f, 0.75f};
 constexpr Color kSliderFill{0.86f, 0.30f, 0.22f, 1.0f};
+// The world's notice: a line on a dark plate near the top, over every widget.
+constexpr Color kNoticePlate{0.05f, 0.05f, 0.07f, 0.85f};
+constexpr Color kNoticeText{1.0f, 0.92f, 0.75f, 1.0f};
+constexpr float kNoticeFontSize = 26.0f;  // at the reference screen, as UIText sizes are
 
 ImVec2 im(Vec2 v) { return {v.x, v.y}; }
 
@@ -112,6 +116,22 @@ void paintText(ImDrawList& list, const UiFonts& fonts, const UIText& text, const
   }
 }
 
+void paintNotice(ImDrawList& list, const UiFonts& fonts, std::string_view text, Vec2 screenSize,
+                 float scale) {
+  const float size = kNoticeFontSize * scale;
+  ImFont* font = fonts.pick(size);
+  if (!font || text.empty()) return;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
+  const float pad = size * 0.5f;
+  const ImVec2 at{(screenSize.x - extent.x) * 0.5f, screenSize.y * 0.08f};
+  list.AddRectFilled(ImVec2(at.x - pad, at.y - pad * 0.6f),
+                     ImVec2(at.x + extent.x + pad, at.y + extent.y + pad * 0.6f),
+                     packed(kNoticePlate), pad * 0.5f);
+  list.AddText(font, size, at, packed(kNoticeText), begin, end);
+}
+
 }  // namespace
 
 void UiRenderer::draw(World& world, const ScreenRect& viewport, ImDrawList& list) {
@@ -171,6 +191,7 @@ void UiRenderer::paint(World& world, Vec2 screenSize, ImDrawList& list) {
       }
     }
   }
+  paintNotice(list, fonts_, world.notice(), screenSize, scale);
 }
 
 }  // namespace dt::app

@@ -116,4 +116,8 @@ json dumpState(World& world) {
           {"entities", std::move(entities)}};
 }
 
+std::string dumpStateText(World& world) {
+  return dumpState(world).dump(2, ' ', false, json::error_handler_t::replace);
+}
+
 }  // namespace dt

@@ -15,11 +15,16 @@
 // the shortest decimal that reads back as the same float, so two runs that agree frame for frame
 // print the same text.
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace dt {
 
 class World;
 
 nlohmann::json dumpState(World& world);
+
+/// dumpState() as indented text. Stored strings and names are bytes that need not be UTF-8 (a
+/// damaged file, a script's `store set`); such bytes print as U+FFFD instead of ending the program.
+std::string dumpStateText(World& world);
 
 }  // namespace dt

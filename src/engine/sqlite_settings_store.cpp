@@ -1,20 +1,18 @@
 #include "engine/sqlite_settings_store.h"
 
 #include <pwd.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <limits>
+#include <functional>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>
 
+#include "engine/settings_db_connect.h"
+#include "engine/settings_db_rows.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
@@ -22,174 +20,93 @@ namespace dt {
 namespace {
 
 namespace fs = std::filesystem;
+namespace db = settings_db;
 using Type = SettingsStore::Type;
 using Value = SettingsStore::Value;
 
-// One row per key. `value` has no declared type, so SQLite applies no affinity and keeps exactly
-// what was bound: an INTEGER for an int, TEXT for a string, and for a float its IEEE-754 bit
-// pattern as an INTEGER (a REAL would turn NaN into NULL and could store -0.0 as the integer 0).
-constexpr const char* kCreateSchema =
-    "CREATE TABLE settings ("
-    "  key TEXT PRIMARY KEY NOT NULL,"
-    "  type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-    "  value NOT NULL"
-    ") WITHOUT ROWID;";
-
-constexpr const char* kSelectSql = "SELECT type, value FROM settings WHERE key = ?1";
+constexpr const char* kSelectSql = "SELECT type, value, checksum FROM settings WHERE key = ?1";
+constexpr const char* kSelectUncheckedSql = "SELECT type, value FROM settings WHERE key = ?1";
+// BINARY collation compares the UTF-8 bytes, the same order as std::string's operator<.
+constexpr const char* kAllSql = "SELECT key, type, value, checksum FROM settings ORDER BY key";
+constexpr const char* kAllUncheckedSql = "SELECT key, type, value FROM settings ORDER BY key";
 constexpr const char* kUpsertSql =
-    "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kExistsSql = "SELECT 1 FROM settings WHERE key = ?1";
+    "INSERT INTO settings (key, type, value, checksum) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value, "
+    "checksum = excluded.checksum";
 constexpr const char* kDeleteSql = "DELETE FROM settings WHERE key = ?1";
 constexpr const char* kClearSql = "DELETE FROM settings";
-// BINARY collation compares the UTF-8 bytes, the same order as std::string's operator<.
-constexpr const char* kAllSql = "SELECT key, type, value FROM settings ORDER BY key";
 
-const char* typeName(Type type) {
-  switch (type) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::String: return "string";
-  }
-  return "?";
-}
+// The statements kept for one connection; those that write only where it may write.
+struct Statements {
+  db::Stmt select, all, upsert, remove, clear, begin, commit, rollback;
 
-std::optional<Type> parseType(std::string_view name) {
-  if (name == "int") return Type::Int;
-  if (name == "float") return Type::Float;
-  if (name == "string") return Type::String;
-  return std::nullopt;
-}
-
-Type typeOf(const Value& value) { return static_cast<Type>(value.index()); }
-
-std::string quoteKey(std::string_view key) {
-  std::string s;
-  s.reserve(key.size() + 2);
-  s += '"';
-  s += key;
-  s += '"';
-  return s;
-}
-
-// A code that means the file itself is damaged or not a database, as opposed to a lock, a full
-// disk or a permission problem, which moving the file aside would not cure.
-bool isDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-struct DbCloser {
-  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Puts a kept statement back to rest when the call that used it ends, so that it holds no read
-// snapshot (and no pointer into the caller's strings) between calls.
-class StmtUse {
- public:
-  explicit StmtUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
-  ~StmtUse() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-  StmtUse(const StmtUse&) = delete;
-  StmtUse& operator=(const StmtUse&) = delete;
-
- private:
-  sqlite3_stmt* stmt_;
-};
-
-// The bound text lives until StmtUse resets the statement, so SQLite need not copy it. An empty
-// view may have a null data pointer, which SQLite would bind as NULL rather than as "".
-int bindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-  const char* data = text.data() != nullptr ? text.data() : "";
-  return sqlite3_bind_text64(stmt, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-int bindValue(sqlite3_stmt* stmt, int index, const Value& value) {
-  switch (typeOf(value)) {
-    case Type::Int: return sqlite3_bind_int64(stmt, index, std::get<int>(value));
-    case Type::Float:
-      return sqlite3_bind_int64(stmt, index, std::bit_cast<std::uint32_t>(std::get<float>(value)));
-    case Type::String: return bindText(stmt, index, std::get<std::string>(value));
-  }
-  return SQLITE_MISUSE;
-}
-
-std::string columnText(sqlite3_stmt* stmt, int col) {
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  int bytes = sqlite3_column_bytes(stmt, col);
-  return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
-}
-
-// Decodes a row's type and value columns; nullopt when the row was not written by this store
-// (an unknown type name, or a value whose storage does not fit the type).
-std::optional<Value> decodeRow(sqlite3_stmt* stmt, int typeCol, int valueCol) {
-  std::optional<Type> type = parseType(columnText(stmt, typeCol));
-  if (!type) return std::nullopt;
-  int storage = sqlite3_column_type(stmt, valueCol);
-  switch (*type) {
-    case Type::Int: {
-      if (storage != SQLITE_INTEGER) return std::nullopt;
-      sqlite3_int64 v = sqlite3_column_int64(stmt, valueCol);
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
-        return std::nullopt;
-      }
-      return Value(std::in_place_index<0>, static_cast<int>(v));
-    }
-    case Type::Float: {
-      if (storage != SQLITE_INTEGER) return std::nullopt;
-      sqlite3_int64 bits = sqlite3_column_int64(stmt, valueCol);
-      if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-      return Value(std::in_place_index<1>, std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
-    }
-    case Type::String: {
-      if (storage != SQLITE_TEXT) return std::nullopt;
-      return Value(std::in_place_index<2>, columnText(stmt, valueCol));
-    }
-  }
-  return std::nullopt;
-}
-
-class SqliteSettingsStore final : public SettingsStore {
- public:
-  // `db` has its schema in place; `where` names the store in log lines.
-  SqliteSettingsStore(Db db, std::string where) : db_(std::move(db)), where_(std::move(where)) {}
-
-  // Prepares the kept statements once; false (with `why` set) when SQLite refuses one.
-  bool prepare(std::string& why, int& rc) {
+  bool prepare(sqlite3* conn, bool writable, bool checksums, std::string& why) {
     struct {
-      Stmt* stmt;
+      db::Stmt* stmt;
       const char* sql;
-    } const all[] = {{&select_, kSelectSql}, {&upsert_, kUpsertSql}, {&exists_, kExistsSql},
-                     {&delete_, kDeleteSql}, {&clear_, kClearSql},   {&all_, kAllSql}};
-    for (const auto& s : all) {
+      bool writes;
+    } const list[] = {{&select, checksums ? kSelectSql : kSelectUncheckedSql, false},
+                      {&all, checksums ? kAllSql : kAllUncheckedSql, false},
+                      {&upsert, kUpsertSql, true},
+                      {&remove, kDeleteSql, true},
+                      {&clear, kClearSql, true},
+                      {&begin, "BEGIN IMMEDIATE", true},
+                      {&commit, "COMMIT", true},
+                      {&rollback, "ROLLBACK", true}};
+    for (const auto& s : list) {
+      s.stmt->reset();
+      if (s.writes && !writable) continue;
       sqlite3_stmt* raw = nullptr;
-      rc = sqlite3_prepare_v3(db_.get(), s.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+      int rc = sqlite3_prepare_v3(conn, s.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
       s.stmt->reset(raw);
       if (rc != SQLITE_OK) {
-        why = sqlite3_errmsg(db_.get());
+        why = std::string("cannot prepare: ") + sqlite3_errmsg(conn);
         return false;
       }
     }
     return true;
   }
+  void finalize() { *this = Statements{}; }
+};
+
+// Steps a kept statement that returns no rows, and puts it back to rest.
+bool stepDone(sqlite3_stmt* stmt) {
+  db::StmtUse use(stmt);
+  return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+class SqliteSettingsStore final : public SettingsStore {
+ public:
+  // `file` empty: a store of no file, which never fails to save.
+  explicit SqliteSettingsStore(fs::path file)
+      : file_(std::move(file)), where_(file_.empty() ? "memory" : file_.string()) {}
 
   ~SqliteSettingsStore() override {
+    // The end of the run is the last chance for writes the disk refused so far.
+    if (hasKept()) store();
     // Statements before the connection, so that sqlite3_close_v2 closes it at once.
-    select_.reset();
-    upsert_.reset();
-    exists_.reset();
-    delete_.reset();
-    clear_.reset();
-    all_.reset();
+    statements_.finalize();
   }
+
+  // Takes the connection to read (and where it may, write) the file; false with `why` when
+  // SQLite refuses to prepare the statements on it.
+  bool adopt(db::Connection connection, std::string& why) {
+    Statements next;
+    if (!next.prepare(connection.db.get(), connection.writable, connection.checksums, why)) {
+      next.finalize();
+      return false;
+    }
+    statements_.finalize();
+    connection_ = std::move(connection);
+    statements_ = std::move(next);
+    return true;
+  }
+
+  // Set when the file exists but could not be read: this run's writes, made without its values,
+  // must never be written over it.
+  void keepInMemoryOnly() { mayStore_ = false; }
+  // Set when the store starts without writing: the error has been logged already.
+  void markRefusing() { refusing_ = true; }
 
   int getInt(std::string_view key, int fallback) override {
     std::optional<Value> v = read(key, Type::Int);
@@ -205,290 +122,242 @@ class SqliteSettingsStore final : public SettingsStore {
   }
 
   void setInt(std::string_view key, int value) override {
-    write(key, Value(std::in_place_index<0>, value));
+    keep(key, Value(std::in_place_index<0>, value));
   }
   void setFloat(std::string_view key, float value) override {
-    write(key, Value(std::in_place_index<1>, value));
+    keep(key, Value(std::in_place_index<1>, value));
   }
   void setString(std::string_view key, std::string_view value) override {
-    write(key, Value(std::in_place_index<2>, std::string(value)));
+    keep(key, Value(std::in_place_index<2>, std::string(value)));
   }
 
-  sqlite3* connection() const { return db_.get(); }
+  sqlite3* connection() const { return connection_.db.get(); }
 
-  bool has(std::string_view key) override {
-    StmtUse use(exists_.get());
-    bindText(exists_.get(), 1, key);
-    int rc = sqlite3_step(exists_.get());
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fail("could not look up " + quoteKey(key));
-    return false;
-  }
-
-  void remove(std::string_view key) override {
-    StmtUse use(delete_.get());
-    bindText(delete_.get(), 1, key);
-    if (sqlite3_step(delete_.get()) != SQLITE_DONE) {
-      fail("could not remove " + quoteKey(key) + "; it keeps its value");
-    }
-  }
+  bool has(std::string_view key) override { return lookup(key, nullptr).has_value(); }
+  void remove(std::string_view key) override { keep(key, std::nullopt); }
 
   void clear() override {
-    StmtUse use(clear_.get());
-    if (sqlite3_step(clear_.get()) != SQLITE_DONE) {
-      fail("could not clear the store; it keeps its entries");
-    }
+    kept_.clear();
+    keptClear_ = true;
+    store();
   }
 
   std::vector<Entry> entries() override {
-    std::vector<Entry> out;
-    StmtUse use(all_.get());
-    int rc;
-    while ((rc = sqlite3_step(all_.get())) == SQLITE_ROW) {
-      std::string key = columnText(all_.get(), 0);
-      std::optional<Value> v = decodeRow(all_.get(), 1, 2);
-      if (!v) {
-        log::warning("settings store: " + quoteKey(key) +
-                     " holds a value this store cannot read; "
-                     "left out of the listing");
-        continue;
+    std::map<std::string, Value, std::less<>> all;
+    if (!keptClear_) fileEntries(all);
+    for (const auto& [key, value] : kept_) {
+      if (value) {
+        all.insert_or_assign(key, *value);
+      } else {
+        all.erase(key);
       }
-      out.push_back({std::move(key), std::move(*v)});
     }
-    if (rc != SQLITE_DONE) fail("could not list the entries");
+    std::vector<Entry> out;
+    out.reserve(all.size());
+    for (auto& [key, value] : all) out.push_back({key, std::move(value)});
     return out;
   }
 
+  bool cannotSave() const override {
+    return !file_.empty() && (!connection_.writable || hasKept());
+  }
+
+  void retry() override {
+    if (file_.empty()) return;
+    if (hasKept()) {
+      store();
+    } else if (!connection_.writable && mayStore_) {
+      std::string why;
+      reconnect(why);
+    }
+  }
+
  private:
+  bool hasKept() const { return !kept_.empty() || keptClear_; }
+
   std::optional<Value> read(std::string_view key, Type wanted) {
-    StmtUse use(select_.get());
-    bindText(select_.get(), 1, key);
-    int rc = sqlite3_step(select_.get());
-    if (rc == SQLITE_DONE) return std::nullopt;
-    if (rc != SQLITE_ROW) {
-      fail("could not read " + quoteKey(key) + "; the default is used");
-      return std::nullopt;
-    }
-    std::optional<Value> v = decodeRow(select_.get(), 0, 1);
-    if (!v) {
-      log::warning("settings store: " + quoteKey(key) + " holds a value this store cannot read, " +
-                   "read as " + typeName(wanted) + "; the default is used");
-      return std::nullopt;
-    }
-    if (typeOf(*v) != wanted) {
-      log::warning("settings store: " + quoteKey(key) + " holds " + typeName(typeOf(*v)) +
-                   ", read as " + typeName(wanted) + "; the default is used");
+    std::optional<Value> v = lookup(key, db::typeName(wanted));
+    if (v && db::typeOf(*v) != wanted) {
+      log::warning("settings store: " + db::quoteKey(key) + " holds " +
+                   db::typeName(db::typeOf(*v)) + ", read as " + db::typeName(wanted) +
+                   "; the default is used");
       return std::nullopt;
     }
     return v;
   }
 
-  // One autocommit statement: durable when it returns SQLITE_DONE (WAL, synchronous=FULL), and
-  // rolled back as a whole by SQLite when it fails, so the previous value stays.
-  void write(std::string_view key, const Value& value) {
-    StmtUse use(upsert_.get());
-    bindText(upsert_.get(), 1, key);
-    sqlite3_bind_text(upsert_.get(), 2, typeName(typeOf(value)), -1, SQLITE_STATIC);
-    bindValue(upsert_.get(), 3, value);
-    if (sqlite3_step(upsert_.get()) != SQLITE_DONE) {
-      fail(std::string("could not store ") + typeName(typeOf(value)) + " " + quoteKey(key) +
-           "; it keeps its previous value");
+  // The value a key has now: what a write kept in memory left, else what the file holds.
+  // `readAs` names the wanted type in warnings (null for a look that wants none).
+  std::optional<Value> lookup(std::string_view key, const char* readAs) {
+    if (auto it = kept_.find(key); it != kept_.end()) return it->second;
+    if (keptClear_ || !connection_.db) return std::nullopt;
+    sqlite3_stmt* stmt = statements_.select.get();
+    db::StmtUse use(stmt);
+    db::bindText(stmt, 1, key);
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    if (rc != SQLITE_ROW) {
+      fail("could not read " + db::quoteKey(key) + "; the default is used");
+      return std::nullopt;
     }
+    std::optional<Value> v;
+    const db::RowCheck check = db::decodeRow(stmt, key, 0, connection_.checksums ? 2 : -1, v);
+    if (check != db::RowCheck::Ok) {
+      log::warning("settings store: " + db::quoteKey(key) + " " + problem(check) +
+                   (readAs ? std::string(", read as ") + readAs : std::string()) +
+                   "; the default is used");
+    }
+    return v;
+  }
+
+  static const char* problem(db::RowCheck check) {
+    return check == db::RowCheck::WrongChecksum ? "fails its check (damaged on disk)"
+                                                : "holds a value this store cannot read";
+  }
+
+  void fileEntries(std::map<std::string, Value, std::less<>>& all) {
+    if (!connection_.db) return;
+    sqlite3_stmt* stmt = statements_.all.get();
+    db::StmtUse use(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::string key = db::columnText(stmt, 0);
+      std::optional<Value> v;
+      const db::RowCheck check = db::decodeRow(stmt, key, 1, connection_.checksums ? 3 : -1, v);
+      if (check != db::RowCheck::Ok) {
+        log::warning("settings store: " + db::quoteKey(key) + " " + problem(check) +
+                     "; left out of the listing");
+        continue;
+      }
+      all.emplace(std::move(key), std::move(*v));
+    }
+    if (rc != SQLITE_DONE) fail("could not list the entries");
+  }
+
+  // A write goes to memory first, and from there to the file with every write kept before it.
+  void keep(std::string_view key, std::optional<Value> value) {
+    if (auto it = kept_.find(key); it != kept_.end()) {
+      it->second = std::move(value);
+    } else {
+      kept_.emplace(std::string(key), std::move(value));
+    }
+    store();
+  }
+
+  // Stores what is kept in memory, in one transaction: durable when it commits (WAL,
+  // synchronous=FULL), rolled back as a whole when it fails, so that it is all tried again later.
+  void store() {
+    if (!hasKept()) return;
+    if (file_.empty() && !connection_.writable) return;  // a memory store SQLite could not make
+    std::string why;
+    if (!mayStore_) {
+      refused("the file could not be read, so this run's changes are not written over it");
+      return;
+    }
+    // After a refusal the connection itself may be what is stuck (SQLite can open a file for
+    // writing that it then may not write), so a new one is tried first.
+    if ((!connection_.writable || reopenFirst_) && !reconnect(why) && !connection_.writable) {
+      refused(why);
+      return;
+    }
+    if (!writeKept(why)) {
+      reopenFirst_ = true;
+      refused(why);
+      return;
+    }
+    reopenFirst_ = false;
+    const std::size_t stored = kept_.size() + (keptClear_ ? 1 : 0);
+    kept_.clear();
+    keptClear_ = false;
+    if (refusing_) {
+      refusing_ = false;
+      log::info("settings store: saved " + std::to_string(stored) + " change" +
+                (stored == 1 ? "" : "s") + " kept in memory to " + where_);
+    }
+    // Folded back at once, so that the log stays a write long: on a nearly full disk the next
+    // write reuses its space instead of needing more.
+    sqlite3_wal_checkpoint_v2(connection_.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                              nullptr);
+  }
+
+  bool writeKept(std::string& why) {
+    sqlite3* conn = connection_.db.get();
+    auto failed = [&] {
+      why = sqlite3_errmsg(conn);
+      if (!sqlite3_get_autocommit(conn)) stepDone(statements_.rollback.get());
+      return false;
+    };
+    if (!stepDone(statements_.begin.get())) return failed();
+    if (keptClear_ && !stepDone(statements_.clear.get())) return failed();
+    for (const auto& [key, value] : kept_) {
+      sqlite3_stmt* stmt = value ? statements_.upsert.get() : statements_.remove.get();
+      db::StmtUse use(stmt);
+      db::bindText(stmt, 1, key);
+      if (value) db::bindEntry(stmt, 2, key, *value);
+      if (sqlite3_step(stmt) != SQLITE_DONE) return failed();
+    }
+    if (!stepDone(statements_.commit.get())) return failed();
+    return true;
+  }
+
+  // Opens the file for writing again, as the disk may allow by now.
+  bool reconnect(std::string& why) {
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+      why = "cannot create the folder: " + ec.message();
+      return false;
+    }
+    // The old connection goes first: connections of one process share what SQLite knows of the
+    // file's -shm, and a new one would inherit the old one's way of reading it.
+    statements_.finalize();
+    connection_ = {};
+    db::Opened o = db::openWritable(file_);
+    if (o.verdict == db::Verdict::Ok && adopt(std::move(o.connection), why)) return true;
+    if (why.empty()) why = o.why;
+    // Still not for writing: read the file again as it is.
+    db::Opened r = db::openReadOnly(file_);
+    std::string ignored;
+    if (r.verdict == db::Verdict::Ok) adopt(std::move(r.connection), ignored);
+    return false;
+  }
+
+  // The first refusal of a run of them is told; the rest would only repeat it.
+  void refused(const std::string& why) {
+    if (!refusing_) {
+      log::error("settings store: cannot save to " + where_ + " (" + why +
+                 "); changes are kept in memory and saved when the disk allows");
+    }
+    refusing_ = true;
   }
 
   void fail(const std::string& what) {
-    log::error("settings store: " + what + " (" + sqlite3_errmsg(db_.get()) + ") in " + where_);
+    log::error("settings store: " + what + " (" + sqlite3_errmsg(connection_.db.get()) + ") in " +
+               where_);
   }
 
-  Db db_;
+  fs::path file_;
   std::string where_;
-  Stmt select_, upsert_, exists_, delete_, clear_, all_;
+  db::Connection connection_;  // no connection at all when the file cannot even be read
+  Statements statements_;
+  // Writes not yet in the file, by key; an empty value is a removal. keptClear_: a clear comes
+  // before them.
+  std::map<std::string, std::optional<Value>, std::less<>> kept_;
+  bool keptClear_ = false;
+  bool mayStore_ = true;
+  bool refusing_ = false;
+  bool reopenFirst_ = false;
 };
-
-// ---- Opening -------------------------------------------------------------------------------
-
-enum class Verdict { Ok, Damaged, Failed };
-
-struct Attempt {
-  Verdict verdict = Verdict::Failed;
-  std::string why;
-  std::unique_ptr<SettingsStore> store;  // set when Ok
-  Db db;                                 // the connection still open when not Ok
-};
-
-// Runs one statement to the end; returns its first column of the first row (if any) via `first`.
-int run(sqlite3* db, const char* sql, std::string* first = nullptr) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  Stmt stmt(raw);
-  if (rc != SQLITE_OK) return rc;
-  bool gotFirst = false;
-  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-    if (first != nullptr && !gotFirst) *first = columnText(raw, 0);
-    gotFirst = true;
-  }
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-enum class Layout { Ours, Empty, Foreign };
-
-// Called inside a transaction so that the four facts come from one snapshot: another process may
-// be creating the schema at this very moment.
-int readLayout(sqlite3* db, Layout& layout) {
-  std::string version, appId, objects, columns;
-  int rc;
-  if ((rc = run(db, "PRAGMA user_version", &version)) != SQLITE_OK) return rc;
-  if ((rc = run(db, "PRAGMA application_id", &appId)) != SQLITE_OK) return rc;
-  if ((rc = run(db, "SELECT count(*) FROM sqlite_master", &objects)) != SQLITE_OK) return rc;
-  rc = run(db,
-           "SELECT group_concat(name, ',') FROM "
-           "(SELECT name FROM pragma_table_info('settings') ORDER BY cid)",
-           &columns);
-  if (rc != SQLITE_OK) return rc;
-  if (version == "0" && appId == "0" && objects == "0") {
-    layout = Layout::Empty;
-  } else if (version == std::to_string(settings_db::kSchemaVersion) &&
-             appId == std::to_string(settings_db::kApplicationId) && columns == "key,type,value") {
-    layout = Layout::Ours;
-  } else {
-    layout = Layout::Foreign;
-  }
-  return SQLITE_OK;
-}
-
-int createSchema(sqlite3* db) {
-  int rc = run(db, kCreateSchema);
-  if (rc != SQLITE_OK) return rc;
-  std::string pragmas = "PRAGMA user_version = " + std::to_string(settings_db::kSchemaVersion) +
-                        "; PRAGMA application_id = " + std::to_string(settings_db::kApplicationId) +
-                        ";";
-  return sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
-}
-
-// Finds the file in the layout of this store, creating the schema in an empty one. The first look
-// is a read, so that a read-only but intact store still opens; only an empty file takes the write
-// lock, and then looks again in case another process created the schema meanwhile.
-Attempt checkLayout(sqlite3* db) {
-  auto verdictOf = [&](int rc, const std::string& what) {
-    return Attempt{isDamage(rc) ? Verdict::Damaged : Verdict::Failed,
-                   what + ": " + sqlite3_errstr(rc), nullptr, nullptr};
-  };
-  Layout layout = Layout::Foreign;
-  int rc = run(db, "BEGIN DEFERRED");
-  if (rc == SQLITE_OK) rc = readLayout(db, layout);
-  run(db, "ROLLBACK");
-  if (rc != SQLITE_OK) return verdictOf(rc, "cannot read the schema");
-  if (layout == Layout::Empty) {
-    rc = run(db, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = readLayout(db, layout);
-    if (rc == SQLITE_OK && layout == Layout::Empty) rc = createSchema(db);
-    if (rc == SQLITE_OK && layout != Layout::Foreign) rc = run(db, "COMMIT");
-    if (rc != SQLITE_OK || layout == Layout::Foreign) run(db, "ROLLBACK");
-    if (rc != SQLITE_OK) return verdictOf(rc, "cannot create the schema");
-  }
-  if (layout == Layout::Foreign) {
-    return {Verdict::Damaged, "it is not a settings store of this version (schema mismatch)",
-            nullptr, nullptr};
-  }
-  return {Verdict::Ok, {}, nullptr, nullptr};
-}
-
-Attempt attemptOpen(const std::string& path, bool onDisk) {
-  sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  Db db(raw);
-  // A damaged file is handed back still open: closing the last connection makes SQLite delete the
-  // -wal and -shm files, and they are to be moved aside with the database.
-  auto refuse = [&](int code, std::string why) {
-    Attempt a{isDamage(code) ? Verdict::Damaged : Verdict::Failed, std::move(why), nullptr,
-              nullptr};
-    a.db = std::move(db);
-    return a;
-  };
-  if (rc != SQLITE_OK) {
-    return refuse(rc,
-                  std::string("cannot open: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)));
-  }
-  sqlite3_busy_timeout(db.get(), settings_db::kBusyTimeoutMs);
-
-  if (onDisk) {
-    // quick_check reads every page, so damage shows now rather than in the middle of a round.
-    std::string result;
-    rc = run(db.get(), "PRAGMA quick_check", &result);
-    if (rc != SQLITE_OK) return refuse(rc, std::string("cannot check it: ") + sqlite3_errstr(rc));
-    if (result != "ok") return refuse(SQLITE_CORRUPT, "quick_check reports: " + result);
-    // Per connection: each commit syncs the WAL, so a returned write survives a power cut.
-    rc = run(db.get(), "PRAGMA synchronous = FULL");
-    if (rc != SQLITE_OK) {
-      return refuse(rc, std::string("cannot set synchronous: ") + sqlite3_errstr(rc));
-    }
-  }
-
-  Attempt layout = checkLayout(db.get());
-  if (layout.verdict != Verdict::Ok) {
-    layout.db = std::move(db);
-    return layout;
-  }
-
-  if (onDisk) {
-    // After the layout check, so that a foreign file is never converted before it is moved aside.
-    std::string mode;
-    rc = run(db.get(), "PRAGMA journal_mode = WAL", &mode);
-    if (isDamage(rc)) return refuse(rc, std::string("cannot use it: ") + sqlite3_errstr(rc));
-    if (rc != SQLITE_OK || mode != "wal") {
-      log::warning("settings store: could not switch " + path + " to WAL mode (" +
-                   (rc != SQLITE_OK ? std::string(sqlite3_errstr(rc)) : "mode " + mode) +
-                   "); writes stay durable but may wait longer for other processes");
-    }
-  }
-
-  auto store = std::make_unique<SqliteSettingsStore>(std::move(db), onDisk ? path : "memory");
-  std::string why;
-  if (!store->prepare(why, rc)) {
-    return {isDamage(rc) ? Verdict::Damaged : Verdict::Failed, "cannot prepare: " + why,
-            std::move(store), nullptr};
-  }
-  return {Verdict::Ok, {}, std::move(store), nullptr};
-}
-
-std::string utcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
-
-// Moves the database and its companions to "<file>.corrupt-<stamp>[-N]" (each companion keeping
-// its "-wal"/"-shm" suffix, so the moved set still opens in sqlite3 for a post-mortem). The WAL
-// goes first: a stale WAL left beside a fresh file could be replayed into it.
-bool moveAside(const fs::path& file, std::string& aside, std::string& why) {
-  std::string base = file.string() + std::string(settings_db::kCorruptSuffix) + utcStamp();
-  std::error_code ec;
-  aside = base;
-  for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
-    aside = base + "-" + std::to_string(n);
-  }
-  for (const char* companion : {"-wal", "-shm", "-journal", ""}) {
-    fs::path from = file.string() + companion;
-    if (!fs::exists(from, ec)) continue;
-    fs::rename(from, aside + companion, ec);
-    if (ec) {
-      why = "cannot move " + from.string() + ": " + ec.message();
-      return false;
-    }
-  }
-  return true;
-}
 
 std::unique_ptr<SettingsStore> memoryStore() {
-  Attempt a = attemptOpen(":memory:", false);
-  if (!a.store) {
-    // Only when SQLite cannot even allocate; a store that refuses everything beats a crash.
-    log::error("settings store: cannot create an in-memory store: " + a.why);
+  auto store = std::make_unique<SqliteSettingsStore>(fs::path());
+  db::Opened o = db::openInMemory();
+  std::string why = o.why;
+  if (o.verdict != db::Verdict::Ok || !store->adopt(std::move(o.connection), why)) {
+    // Only when SQLite cannot even allocate; the store still keeps what is written to it.
+    log::error("settings store: cannot create an in-memory store: " + why);
   }
-  return std::move(a.store);
+  return store;
 }
 
 std::string envOrEmpty(const char* name) {
@@ -496,52 +365,64 @@ std::string envOrEmpty(const char* name) {
   return v != nullptr ? std::string(v) : std::string();
 }
 
+// Whether `file` is certainly not there (as opposed to there but out of reach).
+bool certainlyAbsent(const fs::path& file) {
+  std::error_code ec;
+  return !fs::exists(file, ec) && !ec;
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string& folder) {
   fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   fs::path file = dir / settings_db::kFileName;
-  auto fallBack = [&](const std::string& why) {
-    log::error("settings store: cannot use " + file.string() + " (" + why +
-               "); progress is kept in memory only and will not be saved");
-    return memoryStore();
-  };
+  auto store = std::make_unique<SqliteSettingsStore>(file);
 
   std::error_code ec;
   fs::create_directories(dir, ec);
-  if (ec) return fallBack("cannot create the folder: " + ec.message());
+  db::Opened o =
+      ec ? db::Opened{db::Verdict::Failed, "cannot create the folder: " + ec.message(), {}}
+         : db::openWritable(file);
+  std::string why = o.why;
+  if (o.verdict == db::Verdict::Ok && store->adopt(std::move(o.connection), why)) return store;
 
-  Attempt a = attemptOpen(file.string(), true);
-  if (a.verdict == Verdict::Damaged) {
-    // Renamed while still open (fine on POSIX), then closed: SQLite's clean-up on close finds
-    // nothing left under the old names.
-    std::string reason = std::move(a.why), aside, why;
-    bool moved = moveAside(file, aside, why);
-    a = Attempt{};
-    if (!moved) return fallBack(reason + "; " + why);
-    log::warning("settings store: " + file.string() + " cannot be read as a store (" + reason +
-                 "); moved it aside to " + aside + " and started a fresh store");
-    a = attemptOpen(file.string(), true);
+  // Not for writing: read the file as it is, so that the player still sees their progress.
+  if (o.verdict == db::Verdict::Failed && !ec) {
+    db::Opened r = db::openReadOnly(file);
+    if (r.verdict == db::Verdict::Ok && store->adopt(std::move(r.connection), r.why)) {
+      log::error("settings store: cannot write " + file.string() + " (" + why +
+                 "); progress is read from it, and changes are kept in memory and saved when "
+                 "the disk allows");
+      store->markRefusing();
+      return store;
+    }
   }
-  if (a.verdict != Verdict::Ok) return fallBack(a.why);
-  return std::move(a.store);
+  // Nothing could be read. A damaged file has nothing to lose and is moved aside once the disk
+  // allows, and no file at all is a fresh store; a file out of reach keeps its values.
+  const bool mayStore = o.verdict == db::Verdict::Damaged || certainlyAbsent(file);
+  if (!mayStore) store->keepInMemoryOnly();
+  log::error("settings store: cannot use " + file.string() + " (" + why + "); " +
+             (mayStore ? "progress is kept in memory and saved when the disk allows"
+                       : "progress is kept in memory only and will not be saved"));
+  store->markRefusing();
+  return store;
 }
 
 std::unique_ptr<SettingsStore> makeMemorySettingsStore() { return memoryStore(); }
 
 std::string settings_db::connectionPragma(SettingsStore& store, std::string_view name) {
   auto* sqlite = dynamic_cast<SqliteSettingsStore*>(&store);
-  if (sqlite == nullptr) return {};
+  if (sqlite == nullptr || sqlite->connection() == nullptr) return {};
   std::string value;
   std::string sql = "PRAGMA " + std::string(name);
-  if (run(sqlite->connection(), sql.c_str(), &value) != SQLITE_OK) return {};
+  if (db::run(sqlite->connection(), sql.c_str(), &value) != SQLITE_OK) return {};
   return value;
 }
 
 std::string defaultDataFolder(const std::string& explicitFolder) {
   if (!explicitFolder.empty()) return explicitFolder;
   if (std::string v = envOrEmpty("DEADTIME_DATA_DIR"); !v.empty()) return v;
-  // The XDG spec says a relative XDG_DATA_HOME is invalid and must be ignored.
+  // The XDG base directory rules call a relative XDG_DATA_HOME invalid, to be ignored.
   if (std::string v = envOrEmpty("XDG_DATA_HOME"); !v.empty() && fs::path(v).is_absolute()) {
     return (fs::path(v) / "deadtime").string();
   }

@@ -13,17 +13,20 @@ namespace dt::settings_db {
 /// The database file inside the data folder; its "-wal" and "-shm" companions sit beside it.
 inline constexpr std::string_view kFileName = "settings.db";
 
-/// Stored in `PRAGMA user_version`. A file with any other version is moved aside, not migrated:
-/// there has been only one layout so far.
-inline constexpr int kSchemaVersion = 1;
+/// Stored in `PRAGMA user_version`. The current layout keeps a checksum with each entry; a file of
+/// the first layout (no checksums) is migrated when it is first opened for writing, and a file of
+/// any other version is moved aside.
+inline constexpr int kSchemaVersion = 2;
+inline constexpr int kFirstSchemaVersion = 1;
 
 /// Stored in `PRAGMA application_id` ("DTst"), so that a foreign SQLite file that happens to hold a
 /// table of the same name is still recognised as foreign.
 inline constexpr int kApplicationId = 0x44547374;
 
 /// How long a call waits for another connection (in this process or another) to release its
-/// lock before it gives up and reports the failure. [milliseconds]
-inline constexpr int kBusyTimeoutMs = 5000;
+/// lock: longer than any commit takes on a busy disk, short enough for a frame. A write that still
+/// meets the lock is kept in memory and stored later. [milliseconds]
+inline constexpr int kBusyTimeoutMs = 1000;
 
 /// Prefix of the name a file that cannot be read as a store is moved to; a UTC timestamp
 /// (YYYYMMDD-HHMMSS) and, when needed for uniqueness, "-N" follow.

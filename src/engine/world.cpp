@@ -75,6 +75,32 @@ void World::useSettings(SettingsStore& store) {
 }
 Input& World::input() { return impl_->input; }
 
+// ---- notices -------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kCannotSaveNotice = "Progress cannot be saved right now";
+constexpr float kCannotSaveSeconds = 5.0f;
+}  // namespace
+
+void World::showNotice(std::string text, float seconds) {
+  impl_->noticeText = std::move(text);
+  impl_->noticeLeft = seconds;
+}
+
+const std::string& World::notice() const { return impl_->noticeText; }
+
+void World::Impl::tickNotice(float unscaledSeconds) {
+  // Once a run: the store goes on trying, and says in the log when it has saved again.
+  if (!toldCannotSave && store->cannotSave()) {
+    toldCannotSave = true;
+    world.showNotice(kCannotSaveNotice, kCannotSaveSeconds);
+    return;
+  }
+  if (noticeText.empty()) return;
+  noticeLeft -= unscaledSeconds;
+  if (!(noticeLeft > 0)) noticeText.clear();
+}
+
 void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
   implOf(world).systems.push_back(std::move(system));
 }
@@ -94,9 +120,10 @@ void World::frame(float unscaledSeconds) {
     w.advanceClock(unscaledSeconds);
     w.fullFrame();
   }
-  // End of frame: destruction, then a requested scene change.
+  // End of frame: destruction, the notice's time, then a requested scene change.
   w.inFrame = false;
   w.destroyMarked();
+  w.tickNotice(unscaledSeconds);
   if (w.pendingScene) {
     std::string name = std::move(*w.pendingScene);
     w.pendingScene.reset();
@@ -358,6 +385,8 @@ bool World::loadSceneText(std::string_view sceneName, std::string_view text,
 }
 
 bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
+  // A scene load is a moment to store what the disk refused before.
+  store->retry();
   // The old scene goes first, with its handlers told, except what is kept through loads.
   for (const auto& e : entities) {
     if (!e->parent() && !e->isDestroyed() && !EngineAccess::keptOnLoad(*e)) markForDestroy(*e);

@@ -39,6 +39,10 @@ struct World::Impl {
   Random random;
   std::unique_ptr<SettingsStore> ownStore;
   SettingsStore* store = nullptr;
+  bool toldCannotSave = false;
+
+  std::string noticeText;
+  float noticeLeft = 0;  // seconds of real time
 
   std::vector<std::unique_ptr<Entity>> entities;  // creation order, destroyed ones until freed
   std::unordered_map<std::uint64_t, Entity*> byId;
@@ -90,6 +94,7 @@ struct World::Impl {
   enum class FrameHandler { Frame, LateFrame, PhysicsStep };
   void runFrameHandlers(FrameHandler which, bool coveredOnly = false);
   void coveredFrame();
+  void tickNotice(float unscaledSeconds);
 
   // ---- scenes --------------------------------------------------------------------------------
   bool commitScene(std::string_view name, StagedScene staged);

@@ -1,6 +1,7 @@
 #pragma once
 // The installation's persistent key-value store: ints, floats and strings under case-sensitive
-// keys. Every read names its default; every write is durable when it returns.
+// keys. Every read names its default; every write is durable when it returns, unless the disk
+// refuses it: then it is kept in memory, read back, and stored as soon as the disk allows.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ class SettingsStore {
   virtual float getFloat(std::string_view key, float fallback) = 0;
   virtual std::string getString(std::string_view key, std::string_view fallback) = 0;
 
-  /// Store a value, replacing whatever the key held (of any type). Durable on return; a write
-  /// that cannot be stored is logged as an error and leaves the previous value in place.
+  /// Store a value, replacing whatever the key held (of any type). Durable on return. A write
+  /// the disk refuses (read-only, full, locked by another program) is kept in memory, where reads
+  /// find it, and stored with the next write or retry() that the disk allows; the first refusal
+  /// of a run of them is logged as an error.
   virtual void setInt(std::string_view key, int value) = 0;
   virtual void setFloat(std::string_view key, float value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
@@ -39,10 +42,17 @@ class SettingsStore {
 
   /// Every entry, ordered by key.
   virtual std::vector<Entry> entries() = 0;
+
+  /// True while progress cannot be saved: the file may not be written, or writes wait in memory.
+  virtual bool cannotSave() const = 0;
+  /// Tries again to store the writes kept in memory (and to open the file for writing when it
+  /// could only be read). The game calls it at each scene load.
+  virtual void retry() = 0;
 };
 
 /// Opens (or creates) the store in `folder` (created when missing). A file that cannot be read as a
-/// store is moved aside with a warning and a fresh store is started.
+/// store is moved aside with a warning and a fresh store is started. A folder, file or disk that
+/// cannot be written gives a store that reads the file as it is and keeps writes in memory.
 std::unique_ptr<SettingsStore> openSettingsStore(const std::string& folder);
 
 /// A store that lives in memory only, for tests and tools.

@@ -76,6 +76,13 @@ class World {
   void useSettings(SettingsStore& store);
   Input& input();
 
+  // ---- notices -------------------------------------------------------------------------------
+  /// A short line that the window shows over the game for `seconds` of real time; a new one
+  /// replaces it. The world itself tells the player once when progress cannot be saved.
+  void showNotice(std::string text, float seconds);
+  /// The line on show now; empty when none.
+  const std::string& notice() const;
+
   // ---- entities ------------------------------------------------------------------------------
   /// A new, active root entity. Components added to it are created at once.
   Entity& createEntity(std::string name);

@@ -102,5 +102,16 @@ TEST_F(StateDump, TwoRunsThatAgreePrintTheSameText) {
   EXPECT_NE(dumpState(world).dump(2), dumpState(other).dump(2));
 }
 
+// Stored bytes need not be UTF-8 (a script's `store set`, a damaged file); `dump` printed nothing
+// and aborted on them.
+TEST_F(StateDump, StoredTextThatIsNotUtf8PrintsAsReplacementCharacters) {
+  world.settings().setString("name", "caf\xc3 \xff end");
+  world.settings().setString(std::string("k\xfe"), "v");
+  std::string text;
+  ASSERT_NO_THROW(text = dumpStateText(world));
+  EXPECT_NE(text.find("\"caf\xef\xbf\xbd \xef\xbf\xbd end\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"k\xef\xbf\xbd\""), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace dt

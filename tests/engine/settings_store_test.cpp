@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/settings_store_fixture.h"
 #include "engine/sqlite_settings_store.h"
 #include "platform/log.h"
 #include "round/progress_keys.h"
@@ -31,86 +32,7 @@
 namespace dt {
 namespace {
 
-namespace fs = std::filesystem;
 using Type = SettingsStore::Type;
-
-// A fresh folder per test, removed afterwards; the log is cleared and kept quiet.
-class SettingsStoreFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dt-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    log::clear();
-    log::setEcho(false);
-  }
-  void TearDown() override {
-    log::setEcho(true);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-
-  fs::path dbFile() const { return dir_ / settings_db::kFileName; }
-
-  static int countLines(log::Level level, std::string_view needle = {}) {
-    int n = 0;
-    for (const log::Line& line : log::lines()) {
-      if (line.level == level && line.text.find(needle) != std::string::npos) ++n;
-    }
-    return n;
-  }
-
-  std::vector<fs::path> asideFiles() const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir_)) {
-      if (e.path().filename().string().find(settings_db::kCorruptSuffix) != std::string::npos) {
-        out.push_back(e.path());
-      }
-    }
-    return out;
-  }
-
-  // The moved-aside databases alone, without their -wal and -shm companions.
-  std::vector<fs::path> asideDatabases() const {
-    std::vector<fs::path> out;
-    for (const fs::path& p : asideFiles()) {
-      std::string name = p.filename().string();
-      if (!name.ends_with("-wal") && !name.ends_with("-shm")) out.push_back(p);
-    }
-    return out;
-  }
-
-  fs::path dir_;
-};
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string randomBytes(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::string s(n, '\0');
-  for (char& c : s) c = static_cast<char>(rng() & 0xff);
-  return s;
-}
-
-// Runs SQL on a raw connection, as another program touching the file would.
-void rawExec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  sqlite3_busy_timeout(db, 5000);
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  EXPECT_EQ(rc, SQLITE_OK) << (err ? err : "");
-  sqlite3_free(err);
-  sqlite3_close(db);
-}
 
 // ---- Semantics shared by the on-disk and the in-memory store ------------------------------
 
@@ -344,13 +266,16 @@ TEST_F(SettingsStoreDisk, FileIsInWalModeWithTheRecordedSchemaVersion) {
   sqlite3_close(db);
 }
 
-TEST_F(SettingsStoreDisk, UnusableFolderFallsBackToMemoryWithAnError) {
+TEST_F(SettingsStoreDisk, UnusableFolderKeepsWritesInMemoryWithOneError) {
   writeFile(dir_ / "plainfile", "not a folder");
   auto s = openSettingsStore((dir_ / "plainfile" / "sub").string());
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(countLines(log::Level::Error, "will not be saved"), 1);
+  EXPECT_EQ(countLines(log::Level::Error, "saved when the disk allows"), 1);
+  EXPECT_TRUE(s->cannotSave());
   s->setInt("x", 4);
-  EXPECT_EQ(s->getInt("x", 0), 4);
+  s->setInt("x", 5);
+  EXPECT_EQ(s->getInt("x", 0), 5);
+  EXPECT_EQ(countLines(log::Level::Error), 1);
 }
 
 TEST_F(SettingsStoreDisk, GarbageFileIsMovedAsideWithItsCompanions) {
@@ -451,33 +376,87 @@ TEST_F(SettingsStoreDisk, SameTableUnderAnotherSchemaVersionIsMovedAside) {
   EXPECT_EQ(countLines(log::Level::Warning, "moved it aside"), 2);
 }
 
-TEST_F(SettingsStoreDisk, FailedWriteLogsAnErrorAndKeepsThePreviousValue) {
+TEST_F(SettingsStoreDisk, RefusedWritesAreKeptInMemoryAndStoredOnceTheFileTakesThem) {
   auto s = openSettingsStore(dir_.string());
   s->setInt("coinsvalue", 100);
   s->setString("name", "old");
+  s->setInt("gone", 1);
   // Another program makes every write fail, as a read-only or full disk would.
-  rawExec(dbFile(),
-          "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, "
-          "'refused'); END;"
-          "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, "
-          "'refused'); END;"
-          "CREATE TRIGGER no_delete BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, "
-          "'refused'); END;");
+  const std::string refuse =
+      "CREATE TRIGGER no_update BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, "
+      "'refused'); END;"
+      "CREATE TRIGGER no_insert BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, "
+      "'refused'); END;"
+      "CREATE TRIGGER no_delete BEFORE DELETE ON settings BEGIN SELECT RAISE(ABORT, "
+      "'refused'); END;";
+  rawExec(dbFile(), refuse);
+  EXPECT_FALSE(s->cannotSave());
   s->setInt("coinsvalue", 200);
-  s->setFloat("coinsvalue", 1.0f);
+  s->setFloat("coinsvalue", 1.5f);
   s->setString("fresh", "x");
-  s->remove("name");
-  s->clear();
-  EXPECT_EQ(countLines(log::Level::Error), 5);
-  EXPECT_EQ(countLines(log::Level::Error, "\"coinsvalue\""), 2);
-  EXPECT_EQ(countLines(log::Level::Error, "refused"), 5);
-  EXPECT_EQ(s->getInt("coinsvalue", 0), 100);
-  EXPECT_EQ(s->getString("name", ""), "old");
-  EXPECT_FALSE(s->has("fresh"));
+  s->remove("gone");
+  // The run goes on with what it wrote; one error tells of the refusal.
+  EXPECT_TRUE(s->cannotSave());
+  EXPECT_EQ(countLines(log::Level::Error), 1);
+  EXPECT_EQ(countLines(log::Level::Error, "refused"), 1);
+  EXPECT_EQ(s->getFloat("coinsvalue", 0), 1.5f);
+  EXPECT_EQ(s->getString("fresh", ""), "x");
+  EXPECT_FALSE(s->has("gone"));
+  EXPECT_EQ(s->entries().size(), 3u);
+  {
+    // The file itself still holds what it held.
+    auto other = openSettingsStore(dir_.string());
+    EXPECT_EQ(other->getInt("coinsvalue", 0), 100);
+    EXPECT_TRUE(other->has("gone"));
+  }
+  s->retry();
+  EXPECT_TRUE(s->cannotSave());
 
   rawExec(dbFile(), "DROP TRIGGER no_update; DROP TRIGGER no_insert; DROP TRIGGER no_delete;");
-  s->setInt("coinsvalue", 300);
-  EXPECT_EQ(s->getInt("coinsvalue", 0), 300);
+  s->setString("name", "new");  // the next write takes every kept one with it
+  EXPECT_FALSE(s->cannotSave());
+  EXPECT_EQ(countLines(log::Level::Info, "saved 4 changes kept in memory"), 1);
+  s.reset();
+  auto again = openSettingsStore(dir_.string());
+  EXPECT_EQ(again->getFloat("coinsvalue", 0), 1.5f);
+  EXPECT_EQ(again->getString("name", ""), "new");
+  EXPECT_EQ(again->getString("fresh", ""), "x");
+  EXPECT_FALSE(again->has("gone"));
+
+  // A clear that is refused hides every entry until it is stored, and then clears the file.
+  rawExec(dbFile(), refuse);
+  again->clear();
+  again->setInt("after", 1);
+  EXPECT_EQ(again->entries().size(), 1u);
+  EXPECT_FALSE(again->has("name"));
+  rawExec(dbFile(), "DROP TRIGGER no_update; DROP TRIGGER no_insert; DROP TRIGGER no_delete;");
+  again->retry();
+  EXPECT_FALSE(again->cannotSave());
+  again.reset();
+  auto last = openSettingsStore(dir_.string());
+  ASSERT_EQ(last->entries().size(), 1u);
+  EXPECT_EQ(last->getInt("after", 0), 1);
+}
+
+// Another program holds the write lock: the write waits a moment, is kept, and is stored by the
+// next chance once the lock is gone.
+TEST_F(SettingsStoreDisk, AWriteThatMeetsALockedFileIsNotLost) {
+  auto s = openSettingsStore(dir_.string());
+  s->setInt("coinsvalue", 440);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  s->setInt("coinsvalue", 460);
+  s->setInt("coinsvalue", 480);
+  EXPECT_EQ(s->getInt("coinsvalue", 0), 480);
+  EXPECT_TRUE(s->cannotSave());
+  EXPECT_EQ(countLines(log::Level::Error, "locked"), 1);
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  s->retry();  // as the next scene load does
+  EXPECT_FALSE(s->cannotSave());
+  s.reset();
+  EXPECT_EQ(openSettingsStore(dir_.string())->getInt("coinsvalue", 0), 480);
 }
 
 TEST_F(SettingsStoreDisk, TwoStoresInOneProcessInterleave) {
@@ -650,9 +629,12 @@ std::string overwriteKey(std::int64_t n) { return "o" + std::to_string(n % kOver
 
 SettingsStore::Value overwriteValue(std::int64_t n) {
   switch (n % 3) {
-    case 0: return SettingsStore::Value(std::in_place_index<0>, static_cast<int>(n));
-    case 1: return SettingsStore::Value(std::in_place_index<1>, static_cast<float>(n % 10000000));
-    default: return SettingsStore::Value(std::in_place_index<2>, "v" + std::to_string(n));
+    case 0:
+      return SettingsStore::Value(std::in_place_index<0>, static_cast<int>(n));
+    case 1:
+      return SettingsStore::Value(std::in_place_index<1>, static_cast<float>(n % 10000000));
+    default:
+      return SettingsStore::Value(std::in_place_index<2>, "v" + std::to_string(n));
   }
 }
 
@@ -676,17 +658,19 @@ SettingsStore::Value overwriteValue(std::int64_t n) {
 }
 
 // As above, with overwrites: the child rewrites a few keys in a loop, and is killed once it has
-// reported a random number of writes (up to a few thousand, so that the WAL passes its 1000-page
-// checkpoint mark and some kills land while pages are copied back into the database) plus a
-// random fraction of a write. After each kill every key must hold its last reported value, or
-// the one write in flight; keys of earlier rounds in the same folder must hold what they held.
+// reported a random number of writes plus a random fraction of a write. Every write is followed
+// by a checkpoint, so kills land while pages are copied back into the database too. After each
+// kill every key must hold its last reported value, or the one write in flight; keys of earlier
+// rounds in the same folder must hold what they held; and the WAL left behind must be small.
+// DT_STORE_KILL_ROUNDS sets the number of kills (the soak stage runs hundreds).
 TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints) {
   using Value = SettingsStore::Value;
   const unsigned seed = 20240612;
   std::mt19937 rng(seed);
-  constexpr int kRounds = 10;
-  constexpr int kMostWrites = 3000;
-  constexpr int kCheckpointMark = 1200;  // writes past the WAL's 1000-page auto-checkpoint
+  const char* roundsAsked = std::getenv("DT_STORE_KILL_ROUNDS");
+  const int kRounds = roundsAsked != nullptr ? std::max(1, std::atoi(roundsAsked)) : 10;
+  constexpr int kMostWrites = 400;
+  constexpr int kCheckpointMark = 2;  // a write and its checkpoint done, the next under way
   // Per folder, per key: the values a reopen may show (nullopt: the key may be absent).
   std::map<std::string, std::map<std::string, std::vector<std::optional<Value>>>> allowed;
   int roundsPastCheckpoint = 0;
@@ -718,6 +702,10 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
     }
     close(reports);
     if (last - first + 1 > kCheckpointMark) ++roundsPastCheckpoint;
+    std::error_code walError;
+    const auto wal =
+        fs::file_size(folder / (std::string(settings_db::kFileName) + "-wal"), walError);
+    EXPECT_LE(walError ? 0 : wal, 64u * 1024u) << "the log grew past a write's worth";
 
     // What this round may have left: each key's last reported value, and the write in flight.
     for (int k = 0; k < kOverwriteKeys; ++k) {
@@ -742,16 +730,18 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
       std::optional<Value> have;
       if (auto it = found.find(key); it != found.end()) have = it->second;
       bool ok = std::find(options.begin(), options.end(), have) != options.end();
-      ASSERT_TRUE(ok) << key << " lost a returned write (" << (have ? "has another value" : "absent")
-                      << "; last reported write " << last << ")";
+      ASSERT_TRUE(ok) << key << " lost a returned write ("
+                      << (have ? "has another value" : "absent") << "; last reported write " << last
+                      << ")";
       options = {have};  // what survived is what the next rounds must keep
     }
     s.reset();
     ASSERT_NO_FATAL_FAILURE(expectIntactFile(folder));
   }
   EXPECT_TRUE(asideFiles().empty());
-  // The draws put several kills past the first checkpoint; a change of seed must keep that so.
-  EXPECT_GE(roundsPastCheckpoint, 3);
+  // The draws put most kills past the first checkpoint; a change of seed must keep that so.
+  EXPECT_GE(roundsPastCheckpoint, kRounds / 2);
+  RecordProperty("kills", kRounds);
   RecordProperty("rounds_past_checkpoint", roundsPastCheckpoint);
 }
 

@@ -206,7 +206,7 @@ void Executor::runFrames(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) world_->frame(frameTime_);
 }
 
-void Executor::dump(const Command&) { out_ << dumpState(*world_).dump(2) << std::endl; }
+void Executor::dump(const Command&) { out_ << dumpStateText(*world_) << std::endl; }
 
 // ---- shared look-ups -----------------------------------------------------------------------
 
