@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# exit_codes.sh DEADTIME: `deadtime play` says what went wrong through its exit code.
+# exit_codes.sh DEADTIME: `deadtime play` (and `autoplay` on a data folder in use) says what went
+# wrong through its exit code.
 set -uo pipefail
 deadtime=$1
 data=$(mktemp -d)
@@ -28,6 +29,25 @@ expect 2 "$deadtime" play --scene no-such-scene --data-dir "$data"
 # No display at all: SDL's X11 driver with nowhere to connect.
 expect 3 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
   "$deadtime" play --scene demo --frames 1 --data-dir "$data"
+
+# One game per data folder: while another process holds the folder, `play` and `autoplay` are
+# refused with exit 4 and say why; a scenario script that names the folder is free.
+locked=$(mktemp -d)
+flock "$locked" sleep 60 &
+holder=$!
+for _ in $(seq 100); do flock -n "$locked" true || break; sleep 0.05; done
+expect 4 "$deadtime" play --scene demo --frames 1 --data-dir "$locked"
+expect 4 "$deadtime" autoplay --max-seconds 1 --data-dir "$locked"
+told=$("$deadtime" autoplay --max-seconds 1 --data-dir "$locked" 2>&1 >/dev/null)
+if [[ "$told" != *"another copy of the game is using the data folder \"$locked\""* ]]; then
+  echo "autoplay on a held folder does not say why"
+  failed=$((failed + 1))
+fi
+printf 'data %s\nstore set coinsvalue int 5\nexpect store coinsvalue == 5\n' "$locked" >"$locked.dts"
+expect 0 "$deadtime" run "$locked.dts"
+kill "$holder"
+wait "$holder" 2>/dev/null
+rm -rf "$locked" "$locked.dts"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
