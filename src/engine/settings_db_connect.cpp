@@ -22,8 +22,10 @@ constexpr const char* kCreateSchema =
     "  checksum INTEGER NOT NULL"
     ") WITHOUT ROWID;";
 
-// The folded WAL is cut back to this size, so that a store on a nearly full disk holds no more
-// than a write's worth of log. [bytes]
+// The WAL is folded back into the database once it holds this many pages (each write adds one or
+// two), instead of SQLite's 1000, and is then cut back to the size limit: a store on a nearly full
+// disk holds a few writes' worth of log. [pages] [bytes]
+constexpr int kWalCheckpointPages = 4;
 constexpr int kJournalSizeLimit = 64 * 1024;
 
 enum class Layout { Ours, FirstLayout, Empty, Foreign };
@@ -314,6 +316,7 @@ Opened attempt(const std::string& name, int flags, bool onDisk, Db& keep) {
       rc = run(db.get(),
                ("PRAGMA journal_size_limit = " + std::to_string(kJournalSizeLimit)).c_str());
     }
+    if (rc == SQLITE_OK) rc = sqlite3_wal_autocheckpoint(db.get(), kWalCheckpointPages);
     if (rc != SQLITE_OK) return fail(rc, std::string("cannot set it up: ") + sqlite3_errstr(rc));
   }
 

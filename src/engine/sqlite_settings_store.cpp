@@ -260,7 +260,8 @@ class SqliteSettingsStore final : public SettingsStore {
       refused(why);
       return;
     }
-    if (!writeKept(why)) {
+    // A refusal on a nearly full disk may be the log's growth alone: folded back, it has room.
+    if (!writeKept(why) && (foldLog(), !writeKept(why))) {
       reopenFirst_ = true;
       refused(why);
       return;
@@ -274,8 +275,11 @@ class SqliteSettingsStore final : public SettingsStore {
       log::info("settings store: saved " + std::to_string(stored) + " change" +
                 (stored == 1 ? "" : "s") + " kept in memory to " + where_);
     }
-    // Folded back at once, so that the log stays a write long: on a nearly full disk the next
-    // write reuses its space instead of needing more.
+  }
+
+  // Folds the log back into the database, so that the next write reuses its space from the
+  // start instead of needing more.
+  void foldLog() {
     sqlite3_wal_checkpoint_v2(connection_.db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
                               nullptr);
   }

@@ -658,8 +658,8 @@ SettingsStore::Value overwriteValue(std::int64_t n) {
 }
 
 // As above, with overwrites: the child rewrites a few keys in a loop, and is killed once it has
-// reported a random number of writes plus a random fraction of a write. Every write is followed
-// by a checkpoint, so kills land while pages are copied back into the database too. After each
+// reported a random number of writes plus a random fraction of a write. The log is folded back
+// into the database every few writes, so kills land while pages are copied back too. After each
 // kill every key must hold its last reported value, or the one write in flight; keys of earlier
 // rounds in the same folder must hold what they held; and the WAL left behind must be small.
 // DT_STORE_KILL_ROUNDS sets the number of kills (the soak stage runs hundreds).
@@ -670,7 +670,7 @@ TEST_F(SettingsStoreDisk, EveryReturnedOverwriteSurvivesSigkillAcrossCheckpoints
   const char* roundsAsked = std::getenv("DT_STORE_KILL_ROUNDS");
   const int kRounds = roundsAsked != nullptr ? std::max(1, std::atoi(roundsAsked)) : 10;
   constexpr int kMostWrites = 400;
-  constexpr int kCheckpointMark = 2;  // a write and its checkpoint done, the next under way
+  constexpr int kCheckpointMark = 8;  // writes past the log's first fold, at 4 pages
   // Per folder, per key: the values a reopen may show (nullopt: the key may be absent).
   std::map<std::string, std::map<std::string, std::vector<std::optional<Value>>>> allowed;
   int roundsPastCheckpoint = 0;
