@@ -205,14 +205,15 @@ std::string keyList(const std::vector<std::string>& keys) {
 
 // Entries that fail their check read as absent. A connection that may write first copies the
 // whole file aside for a post-mortem, then drops them, so that the warning is given once.
-void setDamagedEntriesApart(sqlite3* db, const fs::path& file, const Connection& c) {
+void setDamagedEntriesApart(sqlite3* db, const fs::path& file, Connection& c) {
   std::vector<std::string> keys;
   if (damagedKeys(db, c.checksums, keys) != SQLITE_OK || keys.empty()) return;
   const std::string what = "settings store: " + std::to_string(keys.size()) + " entr" +
                            (keys.size() == 1 ? "y" : "ies") + " of " + file.string() +
                            " fail their check (" + keyList(keys) + ")";
   if (!c.writable) {
-    log::warning(what + "; they read as absent");
+    // Told by the caller: a store that may not be written opens the file again at each try.
+    c.warning = what + "; they read as absent";
     return;
   }
   const std::string aside = asideName(file);

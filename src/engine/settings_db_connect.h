@@ -14,6 +14,8 @@ struct Connection {
   /// False for a file of the first layout, which has no checksums and can only be migrated by a
   /// connection that may write.
   bool checksums = true;
+  /// What a connection that may not write found wrong with the entries, for the caller to tell.
+  std::string warning;
 };
 
 enum class Verdict {

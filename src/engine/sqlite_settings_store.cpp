@@ -393,7 +393,9 @@ std::unique_ptr<SettingsStore> openSettingsStore(const std::string& folder) {
   // Not for writing: read the file as it is, so that the player still sees their progress.
   if (o.verdict == db::Verdict::Failed && !ec) {
     db::Opened r = db::openReadOnly(file);
+    const std::string damage = r.connection.warning;
     if (r.verdict == db::Verdict::Ok && store->adopt(std::move(r.connection), r.why)) {
+      if (!damage.empty()) log::warning(damage);
       log::error("settings store: cannot write " + file.string() + " (" + why +
                  "); progress is read from it, and changes are kept in memory and saved when "
                  "the disk allows");
