@@ -261,7 +261,7 @@ class SqliteSettingsStore final : public SettingsStore {
       return;
     }
     // A refusal on a nearly full disk may be the log's growth alone: folded back, it has room.
-    if (!writeKept(why) && (foldLog(), !writeKept(why))) {
+    if (!writeKept(why) && (!refusedForSpace_ || (foldLog(), !writeKept(why)))) {
       reopenFirst_ = true;
       refused(why);
       return;
@@ -288,6 +288,8 @@ class SqliteSettingsStore final : public SettingsStore {
     sqlite3* conn = connection_.db.get();
     auto failed = [&] {
       why = sqlite3_errmsg(conn);
+      const int code = sqlite3_errcode(conn) & 0xff;
+      refusedForSpace_ = code == SQLITE_FULL || code == SQLITE_IOERR;
       if (!sqlite3_get_autocommit(conn)) stepDone(statements_.rollback.get());
       return false;
     };
@@ -351,6 +353,7 @@ class SqliteSettingsStore final : public SettingsStore {
   bool mayStore_ = true;
   bool refusing_ = false;
   bool reopenFirst_ = false;
+  bool refusedForSpace_ = false;  // the last refusal was the disk's (full), not a lock's
 };
 
 std::unique_ptr<SettingsStore> memoryStore() {
