@@ -4,6 +4,7 @@
 
 #include "engine/audio_output.h"
 #include "engine/property_field.h"
+#include "engine/world_impl.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
 #include "platform/log.h"
@@ -87,12 +88,36 @@ void AudioSource::start(const AudioClip& c, float volumeScale, bool oneShot) {
   }
   ++playCount_;
   lastClip_ = c;
+  countPlay(c.name);
   const float level = volume * volumeScale;
   recordAudioPlay({world().time().frameCount, t, entity().path(), c, oneShot, level, mute});
   if (AudioOutput* out = audioOutput()) {
     out->play({this, c, level, pitch, loop && !oneShot, oneShot, mute, spatialBlend, minDistance,
                maxDistance, transform().position()});
   }
+}
+
+void AudioSource::countPlay(const std::string& clipName) {
+  const std::uint64_t load = implOf(world()).scenesLoaded;
+  if (loadOfPlays_ != load) {
+    playsSinceLoad_.clear();
+    loadOfPlays_ = load;
+  }
+  auto it = std::find_if(playsSinceLoad_.begin(), playsSinceLoad_.end(),
+                         [&](const ClipPlays& p) { return p.clip == clipName; });
+  if (it == playsSinceLoad_.end()) {
+    playsSinceLoad_.push_back({clipName, 1});
+  } else {
+    ++it->count;
+  }
+}
+
+int AudioSource::playsSinceLoad(std::string_view clipName) const {
+  if (loadOfPlays_ != implOf(world()).scenesLoaded) return 0;
+  for (const ClipPlays& p : playsSinceLoad_) {
+    if (p.clip == clipName) return p.count;
+  }
+  return 0;
 }
 
 void AudioSource::stop() {

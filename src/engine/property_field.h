@@ -59,18 +59,4 @@ FieldInfo propertyField(std::string name, Get get, Set set) {
                    }};
 }
 
-/// A field that dumps and the driver can read but nothing writes; clones start it afresh.
-template <class C, class Get>
-FieldInfo readOnlyField(std::string name, Get get) {
-  using T = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
-  using Codec = FieldCodec<T>;
-  std::string refusal = "\"" + name + "\" is read-only";
-  return FieldInfo{std::move(name), Codec::typeName(),
-                   [get](const Component& c, const RefContext& refs) {
-                     return Codec::encode(std::invoke(get, static_cast<const C&>(c)), refs);
-                   },
-                   [refusal](Component&, const Value&, const RefContext&) { return refusal; },
-                   [](const Component&, Component&, const CloneMap&) {}};
-}
-
 }  // namespace dt

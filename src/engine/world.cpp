@@ -398,6 +398,7 @@ bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
   accumulator = 0;
   clock.levelTime = 0;
   sceneName = std::string(name);
+  ++scenesLoaded;
   // Before anything of the new scene sounds: the player's loudness, as last stored.
   applySoundSettings(readPlayerSettings(*store));
 

@@ -46,7 +46,7 @@ struct World::Impl {
 
   std::vector<std::unique_ptr<Entity>> entities;  // creation order, destroyed ones until freed
   std::unordered_map<std::uint64_t, Entity*> byId;
-  std::vector<Component*> components;             // creation order: the scene order of calls
+  std::vector<Component*> components;  // creation order: the scene order of calls
   /// For each frame handler (FrameHandler order), the components not yet found without one,
   /// in creation order.
   std::array<std::vector<Component*>, 3> handlerLists;
@@ -63,6 +63,7 @@ struct World::Impl {
   bool inFrame = false;
   std::function<bool()> coverTest;  // between the start of a frame and its end-of-frame work
   std::string sceneName;
+  std::uint64_t scenesLoaded = 0;  // counts every scene committed, so "since the load" is known
   std::vector<std::unique_ptr<WorldSystem>> systems;
   std::uint64_t nextEntityId = 1;
   std::uint64_t nextOrder = 1;

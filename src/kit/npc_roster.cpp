@@ -50,6 +50,13 @@ bool NpcRoster::contains(const NpcBrain& npc) const {
   return std::find(npcs.begin(), npcs.end(), &npc) != npcs.end();
 }
 
+std::vector<Entity*> NpcRoster::members() const {
+  std::vector<Entity*> out;
+  out.reserve(npcs.size());
+  for (NpcBrain* npc : npcs) out.push_back(&npc->brain().entity());
+  return out;
+}
+
 void NpcRoster::findClosestTarget(Entity& /*npc*/, NpcBrain& brain, Vec3 position, float range,
                                   int faction) {
   const Transform* playerBody = brain.playerBody();
@@ -63,7 +70,7 @@ void NpcRoster::findClosestTarget(Entity& /*npc*/, NpcBrain& brain, Vec3 positio
     }
   }
   const float playerDistance = playerBody ? distance(position, playerBody->position())
-                                      : std::numeric_limits<float>::infinity();
+                                          : std::numeric_limits<float>::infinity();
 
   // Strictly nearer than the best so far: on equal distance the earlier entry stays chosen.
   float best = range;
@@ -99,7 +106,8 @@ void NpcRoster::orderFollowersTo(Vec3 point) {
     if (spoken || (!npc->moveToLine(1) && !npc->moveToLine(2))) continue;
     // One of the ordered NPCs answers for all of them.
     spoken = true;
-    const AudioClip line = random.value() > kFirstLineThreshold ? npc->moveToLine(1) : npc->moveToLine(2);
+    const AudioClip line =
+        random.value() > kFirstLineThreshold ? npc->moveToLine(1) : npc->moveToLine(2);
     AudioSource* voice = npc->voice();
     if (!line || !voice) continue;
     voice->clip = line;
@@ -129,7 +137,8 @@ void NpcRoster::onFrame() {
 static const Registration<NpcRoster> registration("NpcRoster", [](TypeBuilder<NpcRoster>& t) {
   t.field("player", &NpcRoster::player)
       .field("orderRange", &NpcRoster::orderRange)
-      .field("orderLayer", &NpcRoster::orderLayer);
+      .field("orderLayer", &NpcRoster::orderLayer)
+      .readOnly("npcs", &NpcRoster::members);
 });
 
 }  // namespace dt

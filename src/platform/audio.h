@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/asset.h"
@@ -58,6 +59,9 @@ class AudioSource : public Component {
   /// Plays and one-shots of this source so far, and the clip of the latest.
   int playCount() const { return playCount_; }
   const AudioClip& lastClip() const { return lastClip_; }
+  /// Plays and one-shots of the clip named `clipName` that this source started since the scene
+  /// was loaded (a source kept through a load starts counting afresh).
+  int playsSinceLoad(std::string_view clipName) const;
 
   void onActivated() override;
   void onDeactivated() override;
@@ -65,10 +69,17 @@ class AudioSource : public Component {
 
  private:
   void start(const AudioClip& c, float volumeScale, bool oneShot);
+  void countPlay(const std::string& clipName);
   float now() const;
 
   int playCount_ = 0;
   AudioClip lastClip_;
+  struct ClipPlays {
+    std::string clip;
+    int count = 0;
+  };
+  std::vector<ClipPlays> playsSinceLoad_;  // few clips a source: a list beats a map
+  std::uint64_t loadOfPlays_ = 0;          // the scene load the counts belong to
   bool clipPlaying_ = false;
   float clipEnd_ = 0;     // unscaled seconds; infinite while looping
   float oneShotEnd_ = 0;  // when the last one-shot still sounding ends

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -117,6 +118,20 @@ const TypeInfo& typeInfoOf() {
   return typeInfoOf(typeid(T));
 }
 
+/// A field that dumps and the driver can read but nothing writes; clones start it afresh.
+template <class C, class Get>
+FieldInfo readOnlyField(std::string name, Get get) {
+  using T = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
+  using Codec = FieldCodec<T>;
+  std::string refusal = "\"" + name + "\" is read-only";
+  return FieldInfo{std::move(name), Codec::typeName(),
+                   [get](const Component& c, const RefContext& refs) {
+                     return Codec::encode(std::invoke(get, static_cast<const C&>(c)), refs);
+                   },
+                   [refusal](Component&, const Value&, const RefContext&) { return refusal; },
+                   [](const Component&, Component&, const CloneMap&) {}};
+}
+
 template <class C>
 class TypeBuilder {
  public:
@@ -136,6 +151,14 @@ class TypeBuilder {
         [member](const Component& from, Component& to, const CloneMap& map) {
           Codec::copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, map);
         }});
+    return *this;
+  }
+
+  /// A field read through `get` (a member function or any callable on const C&) that nothing
+  /// writes: a state the component keeps for itself, shown to dumps and scripts.
+  template <class Get>
+  TypeBuilder& readOnly(std::string name, Get get) {
+    info_.fields.push_back(readOnlyField<C>(std::move(name), std::move(get)));
     return *this;
   }
 

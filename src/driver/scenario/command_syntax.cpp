@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "driver/scenario/comparison.h"
+#include "driver/scenario/member_name.h"
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/tokenizer.h"
 #include "driver/scenario/value_text.h"
@@ -50,12 +51,6 @@ bool isInt(const std::string& token) {
          v->asInt() <= std::numeric_limits<int>::max();
 }
 
-bool isMember(const std::string& token) {
-  std::size_t dot = token.find('.');
-  return dot != std::string::npos && dot > 0 && dot + 1 < token.size() &&
-         token.find('.', dot + 1) == std::string::npos;
-}
-
 bool isChoice(std::string_view choices, std::string_view token) {
   while (true) {
     std::size_t bar = choices.find('|');
@@ -69,8 +64,11 @@ bool isChoice(std::string_view choices, std::string_view token) {
 
 CommandSyntax::Slot CommandSyntax::slotFor(std::string_view word) {
   // What each argument name admits. Names are the ones the driver's documentation uses.
-  static constexpr std::array<std::pair<std::string_view, Kind>, 17> kArgumentKinds{{
+  // clang-format off
+  static constexpr std::array<std::pair<std::string_view, Kind>, 22> kArgumentKinds{{
       {"PATH", Kind::Name},
+      {"TAG", Kind::Name},
+      {"CLIP", Kind::Name},
       {"KEY", Kind::Name},
       {"NAME", Kind::Name},
       {"SCENE", Kind::Name},
@@ -85,9 +83,13 @@ CommandSyntax::Slot CommandSyntax::slotFor(std::string_view word) {
       {"AMOUNT", Kind::Real},
       {"SECONDS", Kind::PositiveReal},
       {"S", Kind::Seconds},
+      {"D", Kind::Seconds},
+      {"DEG", Kind::Seconds},
       {"OP", Kind::Op},
+      {"TYPE", Kind::Type},
       {"TYPE.MEMBER", Kind::Member},
   }};
+  // clang-format on
   Slot slot{Kind::Literal, word};
   if (word.size() > 2 && word.front() == '[' && word.back() == ']') {
     slot = slotFor(word.substr(1, word.size() - 2));
@@ -152,8 +154,10 @@ std::string CommandSyntax::check(const Slot& slot, const std::string& token) {
       return is(real(token).value_or(-1) >= 0, "a number of 0 or more");
     case Kind::Op:
       return is(parseOp(token).has_value(), "one of == != < <= > >=");
+    case Kind::Type:
+      return is(parseComponentName(token).has_value(), "of the form TYPE or TYPE#K");
     case Kind::Member:
-      return is(isMember(token), "of the form TYPE.NAME");
+      return is(parseMemberName(token).has_value(), "of the form TYPE.NAME or TYPE#K.NAME");
   }
   return {};
 }
@@ -225,21 +229,27 @@ std::string CommandSyntax::mismatch(const std::vector<std::string>& tokens,
     for (std::string_view w : next) msg += " " + std::string(w);
     return msg;
   }
-  // One form of the right length: say which argument is wrong.
+  // Forms of the right length: say which argument is wrong, in the form the line follows
+  // furthest ("expect store k type double" means the type form, not the comparison).
   std::size_t args = tokens.size() - keyLength;
   std::string usages;
+  std::string best;
+  std::size_t bestFits = 0;
   for (std::size_t i : candidates) {
     const Form& form = forms_[i];
     usages += (usages.empty() ? "" : " | ") + std::string(form.usage);
     if (!takesCount(form, args)) continue;
     for (std::size_t a = 0; a < args; ++a) {
       std::string err = check(form.slots[a], tokens[keyLength + a]);
-      if (!err.empty()) {
-        return std::string(form.usage) + ": " + std::string(form.slots[a].text) + " " + err;
+      if (err.empty()) continue;
+      if (best.empty() || a > bestFits) {
+        best = std::string(form.usage) + ": " + std::string(form.slots[a].text) + " " + err;
+        bestFits = a;
       }
+      break;
     }
   }
-  return "usage: " + usages;
+  return best.empty() ? "usage: " + usages : best;
 }
 
 }  // namespace dt::scenario

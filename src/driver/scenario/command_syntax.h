@@ -43,6 +43,7 @@ class CommandSyntax {
     PositiveReal,
     Seconds,
     Op,
+    Type,
     Member
   };
   struct Slot {

@@ -51,8 +51,10 @@ const std::vector<Executor::Form>& Executor::forms() {
       {"dt SECONDS", &Executor::frameTime},
       {"frames N", &Executor::frames},
       {"seconds S", &Executor::seconds},
+      {"timescale S", &Executor::timeScale},
       {"call PATH TYPE.OP [INT]", &Executor::call},
       {"set PATH TYPE.FIELD VALUE", &Executor::set},
+      {"tag PATH TAG", &Executor::tag},
       {"press PATH", &Executor::press},
       {"release PATH", &Executor::release},
       {"click PATH", &Executor::click},
@@ -65,15 +67,22 @@ const std::vector<Executor::Form>& Executor::forms() {
       {"aim X Y Z", &Executor::aimAtPoint},
       {"expect field PATH TYPE.FIELD OP VALUE", &Executor::expectField},
       {"expect text PATH OP TEXT", &Executor::expectText},
+      {"expect position PATH X Y Z", &Executor::expectPosition},
+      {"expect position PATH X Y Z within D", &Executor::expectPosition},
+      {"expect rotation PATH X Y Z", &Executor::expectRotation},
+      {"expect rotation PATH X Y Z within DEG", &Executor::expectRotation},
+      {"expect enabled PATH TYPE true|false", &Executor::expectEnabled},
       {"expect active PATH true|false", &Executor::expectActive},
       {"expect exists PATH true|false", &Executor::expectExists},
       {"expect count NAME OP N", &Executor::expectCount},
       {"expect store KEY OP VALUE", &Executor::expectStore},
       {"expect store KEY absent", &Executor::expectStoreAbsent},
+      {"expect store KEY type int|float|string", &Executor::expectStoreType},
       {"expect timescale OP VALUE", &Executor::expectTimeScale},
       {"expect scene NAME", &Executor::expectScene},
       {"expect log contains|lacks TEXT", &Executor::expectLog},
       {"expect log count TEXT OP N", &Executor::expectLogCount},
+      {"expect played PATH CLIP OP N", &Executor::expectPlayed},
       {"dump", &Executor::dump},
   };
   // Forms registered from other files come after the driver's own.
@@ -202,6 +211,13 @@ void Executor::seconds(const Command& c) {
   runFrames(count > 0 ? static_cast<std::uint64_t>(count) : 0);
 }
 
+void Executor::timeScale(const Command& c) {
+  const auto scale = static_cast<float>(numberIn(c.args[0]));
+  if (!std::isfinite(scale))
+    throw ScriptError("a time scale of " + c.args[0] + " cannot be run as a float");
+  world_->setTimeScale(scale);
+}
+
 void Executor::runFrames(std::uint64_t count) {
   for (std::uint64_t i = 0; i < count; ++i) world_->frame(frameTime_);
 }
@@ -213,22 +229,30 @@ void Executor::dump(const Command&) { out_ << dumpStateText(*world_) << std::end
 Entity& Executor::entity(const std::string& path) const { return resolveEntity(*world_, path); }
 
 Component& Executor::component(Entity& e, std::string_view type) const {
-  if (!Registry::instance().find(type)) {
-    throw ScriptError("there is no component type \"" + std::string(type) + "\"");
+  return component(e, ComponentName{std::string(type)});
+}
+
+Component& Executor::component(Entity& e, const ComponentName& name) const {
+  if (!Registry::instance().find(name.type)) {
+    throw ScriptError("there is no component type \"" + name.type + "\"");
   }
+  std::size_t seen = 0;
   for (const auto& c : e.components()) {
-    if (c->type().name == type && !c->isDestroyed()) return *c;
+    if (c->type().name != name.type || c->isDestroyed()) continue;
+    if (++seen == name.index) return *c;
   }
-  throw ScriptError(e.path() + " has no " + std::string(type));
+  if (seen == 0) throw ScriptError(e.path() + " has no " + name.type);
+  throw ScriptError(e.path() + " has " + std::to_string(seen) + " " + name.type + ", not " +
+                    std::to_string(name.index));
 }
 
 std::pair<Component*, const FieldInfo*> Executor::field(const std::string& path,
                                                         const std::string& member) const {
-  std::size_t dot = member.find('.');
-  Entity& e = entity(path);
-  Component& c = component(e, std::string_view(member).substr(0, dot));
-  const FieldInfo* f = c.type().field(member.substr(dot + 1));
-  if (!f) throw ScriptError(c.type().name + " has no field \"" + member.substr(dot + 1) + "\"");
+  // The syntax has checked the form already.
+  const MemberName name = parseMemberName(member).value();
+  Component& c = component(entity(path), name.component);
+  const FieldInfo* f = c.type().field(name.name);
+  if (!f) throw ScriptError(c.type().name + " has no field \"" + name.name + "\"");
   return {&c, f};
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "driver/scenario/command_syntax.h"
+#include "driver/scenario/member_name.h"
 #include "platform/math.h"
 #include "platform/value.h"
 
@@ -81,6 +82,7 @@ class Executor {
   void frameTime(const Command& c);
   void frames(const Command& c);
   void seconds(const Command& c);
+  void timeScale(const Command& c);
   void dump(const Command& c);
   void useFolder(const std::string& folder);
   void runFrames(std::uint64_t count);
@@ -88,6 +90,7 @@ class Executor {
   // ---- acting on the world (executor_actions.cpp) ---------------------------------------------
   void call(const Command& c);
   void set(const Command& c);
+  void tag(const Command& c);
   void press(const Command& c);
   void release(const Command& c);
   void click(const Command& c);
@@ -105,11 +108,16 @@ class Executor {
   // ---- expectations (executor_expect.cpp) -----------------------------------------------------
   void expectField(const Command& c);
   void expectText(const Command& c);
+  void expectPosition(const Command& c);
+  void expectRotation(const Command& c);
+  void expectEnabled(const Command& c);
   void expectActive(const Command& c);
   void expectExists(const Command& c);
   void expectCount(const Command& c);
   void expectStore(const Command& c);
   void expectStoreAbsent(const Command& c);
+  void expectStoreType(const Command& c);
+  void expectPlayed(const Command& c);
   void expectTimeScale(const Command& c);
   void expectScene(const Command& c);
   void expectLog(const Command& c);
@@ -123,7 +131,10 @@ class Executor {
   /// The component of registered type `type` on `e`; a script error when the type is unknown
   /// or the entity has none.
   Component& component(Entity& e, std::string_view type) const;
-  /// The field of "TYPE.FIELD" on the entity at `path`.
+  /// The component "TYPE" or "TYPE#K" names on `e` (the K-th live one of the type); a script
+  /// error when the type is unknown or the entity has fewer.
+  Component& component(Entity& e, const ComponentName& name) const;
+  /// The field of "TYPE.FIELD" or "TYPE#K.FIELD" on the entity at `path`.
   std::pair<Component*, const FieldInfo*> field(const std::string& path,
                                                 const std::string& member) const;
   std::optional<Value> storedValue(const std::string& key) const;

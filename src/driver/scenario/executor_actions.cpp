@@ -21,11 +21,6 @@ namespace {
 
 constexpr std::string_view kButtonType = "UIButton";
 
-Vec3 pointIn(const std::vector<std::string>& args, std::size_t first) {
-  return {static_cast<float>(numberIn(args[first])), static_cast<float>(numberIn(args[first + 1])),
-          static_cast<float>(numberIn(args[first + 2]))};
-}
-
 /// A component seen through one of its roles. Named members rather than a pair taken apart with
 /// a structured binding: clang 14, which builds the fuzzers, cannot capture one in a lambda.
 template <class Role>
@@ -71,13 +66,10 @@ void Executor::runOperation(Component& component, const OperationInfo& op, std::
 }
 
 void Executor::call(const Command& c) {
-  const std::string& member = c.args[1];
-  std::size_t dot = member.find('.');
-  Component& comp = component(entity(c.args[0]), std::string_view(member).substr(0, dot));
-  const OperationInfo* op = comp.type().operation(member.substr(dot + 1));
-  if (!op) {
-    throw ScriptError(comp.type().name + " has no operation \"" + member.substr(dot + 1) + "\"");
-  }
+  const MemberName member = parseMemberName(c.args[1]).value();  // the syntax checked it
+  Component& comp = component(entity(c.args[0]), member.component);
+  const OperationInfo* op = comp.type().operation(member.name);
+  if (!op) throw ScriptError(comp.type().name + " has no operation \"" + member.name + "\"");
   std::optional<int> arg;
   if (c.args.size() > 2) arg = static_cast<int>(numberIn(c.args[2]));
   runOperation(comp, *op, arg);
@@ -102,6 +94,8 @@ void Executor::set(const Command& c) {
     throw ScriptError(c.args[1] + ": refused, the scene would break a check: " + failure);
   }
 }
+
+void Executor::tag(const Command& c) { entity(c.args[0]).setTag(c.args[1]); }
 
 void Executor::buttonOperation(const std::string& path, const char* opName) {
   const TypeInfo* type = Registry::instance().find(kButtonType);

@@ -1,6 +1,7 @@
 // The scenario driver's expectations. Each one that fails stops the script with
 // "expected WHAT OP WANT, got HAVE".
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -8,9 +9,12 @@
 #include "driver/scenario/entity_path.h"
 #include "driver/scenario/executor.h"
 #include "driver/scenario/script_error.h"
+#include "driver/scenario/value_text.h"
+#include "platform/audio.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/settings_store.h"
 #include "platform/world.h"
 
 namespace dt::scenario {
@@ -46,6 +50,63 @@ void Executor::expectText(const Command& c) {
   expectCompare("text of " + c.args[0], f->get(text, *refs_), c.args[1], c.args[2]);
 }
 
+namespace {
+
+constexpr double kPositionTolerance = 1e-3;  // metres
+constexpr double kRotationTolerance = 0.01;  // degrees
+
+// Adding 0 turns a -0 into 0: "-0" in a failure reads as a fault where there is none.
+Value listOf(Vec3 v) { return Value(Value::List{v.x + 0.0f, v.y + 0.0f, v.z + 0.0f}); }
+
+/// The tolerance after "within", else the default one.
+double toleranceOf(const Command& c, double fallback) {
+  return c.args.size() > 5 ? numberIn(c.args[5]) : fallback;
+}
+
+/// How far apart two angles are on the circle, degrees from 0 to 180.
+double angleApart(double a, double b) {
+  double d = std::fmod(std::abs(a - b), 360.0);
+  return d > 180 ? 360 - d : d;
+}
+
+void failPose(const Command& c, const std::string& what, double tolerance, Vec3 have) {
+  fail(c.args[0] + " " + what + " == " + listOf(pointIn(c.args, 1)).toText() + " within " +
+           Value(tolerance).toText(),
+       listOf(have).toText());
+}
+
+}  // namespace
+
+void Executor::expectPosition(const Command& c) {
+  // Within a distance of the point, in world space.
+  const Vec3 have = entity(c.args[0]).transform().position();
+  const Vec3 want = pointIn(c.args, 1);
+  const double tolerance = toleranceOf(c, kPositionTolerance);
+  const double dx = have.x - want.x, dy = have.y - want.y, dz = have.z - want.z;
+  if (!(std::sqrt(dx * dx + dy * dy + dz * dz) <= tolerance)) {
+    failPose(c, "position", tolerance, have);
+  }
+}
+
+void Executor::expectRotation(const Command& c) {
+  // The world rotation's Euler angles as the dump shows them, each compared on the circle so
+  // that 359.99 and -0.01 are the same angle.
+  const Vec3 have = entity(c.args[0]).transform().eulerAngles();
+  const Vec3 want = pointIn(c.args, 1);
+  const double tolerance = toleranceOf(c, kRotationTolerance);
+  const bool near = angleApart(have.x, want.x) <= tolerance &&
+                    angleApart(have.y, want.y) <= tolerance &&
+                    angleApart(have.z, want.z) <= tolerance;
+  if (!near) failPose(c, "rotation", tolerance, have);
+}
+
+void Executor::expectEnabled(const Command& c) {
+  // The component's own switch; whether its entity is active is `expect active`.
+  const ComponentName name = parseComponentName(c.args[1]).value();  // the syntax checked it
+  const bool enabled = component(entity(c.args[0]), name).enabled();
+  expectCompare(c.args[0] + " " + c.args[1] + " enabled", Value(enabled), "==", c.args[2]);
+}
+
 void Executor::expectActive(const Command& c) {
   // Active as the game sees it: the entity's own flag and all of its ancestors'.
   bool active = entity(c.args[0]).activeInHierarchy();
@@ -77,6 +138,34 @@ void Executor::expectStore(const Command& c) {
 void Executor::expectStoreAbsent(const Command& c) {
   std::optional<Value> v = storedValue(c.args[0]);
   if (v) fail("store " + c.args[0] + " absent", std::string(v->kindName()) + " " + shown(*v));
+}
+
+void Executor::expectStoreType(const Command& c) {
+  const std::string want = c.args[2];
+  std::string have = "absent";
+  for (const SettingsStore::Entry& e : world_->settings().entries()) {
+    if (e.key != c.args[0]) continue;
+    have = std::holds_alternative<int>(e.value)     ? "int"
+           : std::holds_alternative<float>(e.value) ? "float"
+                                                    : "string";
+  }
+  if (have != want) fail("store " + c.args[0] + " type " + want, have);
+}
+
+void Executor::expectPlayed(const Command& c) {
+  // Every live source on the entity counts: an NPC's voice and its footsteps are two sources.
+  Entity& e = entity(c.args[0]);
+  std::int64_t plays = 0;
+  bool anySource = false;
+  for (const auto& comp : e.components()) {
+    const auto* source = dynamic_cast<const AudioSource*>(comp.get());
+    if (!source || comp->isDestroyed()) continue;
+    anySource = true;
+    plays += source->playsSinceLoad(c.args[1]);
+  }
+  if (!anySource) throw ScriptError(e.path() + " has no AudioSource");
+  expectCompare("plays of " + quoted(c.args[1]) + " on " + c.args[0], Value(plays), c.args[2],
+                c.args[3]);
 }
 
 void Executor::expectTimeScale(const Command& c) {

@@ -77,4 +77,9 @@ bool isNumberList(const Value& v) {
   return true;
 }
 
+Vec3 pointIn(const std::vector<std::string>& args, std::size_t first) {
+  return {static_cast<float>(numberIn(args[first])), static_cast<float>(numberIn(args[first + 1])),
+          static_cast<float>(numberIn(args[first + 2]))};
+}
+
 }  // namespace dt::scenario

@@ -11,8 +11,11 @@
 // A comma list holding anything but numbers ("a,b", "1,") is a string. Spaces around the items
 // of a list are ignored, so a quoted "[1, 2, 3]" and a bare 1,2,3 read the same.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/math.h"
 #include "platform/value.h"
 
 namespace dt::scenario {
@@ -24,6 +27,9 @@ Value parseValue(std::string_view text);
 
 /// The number in a token that the command syntax has already checked; NaN if it is none.
 double numberIn(std::string_view token);
+
+/// The point in the three number tokens from args[first] on, checked by the syntax already.
+Vec3 pointIn(const std::vector<std::string>& args, std::size_t first);
 
 /// A list whose every item is a number (the empty list included).
 bool isNumberList(const Value& v);

@@ -32,6 +32,8 @@ class NpcRoster : public Component {
   void add(NpcBrain& npc);
   void remove(NpcBrain& npc);
   bool contains(const NpcBrain& npc) const;
+  /// The entities of the listed NPCs, in the order they joined (the field "npcs").
+  std::vector<Entity*> members() const;
 
   /// Chooses the target of `brain` (on `npc`) among the player and the listed NPCs within
   /// `range` of `position`, for faction `faction`: the player unless an NPC it may target is

@@ -61,7 +61,27 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"expect log contains \"\"", "expect log contains|lacks TEXT", {"contains", ""}},
         LineCase{
             "expect text HUD/timer == \"\"", "expect text PATH OP TEXT", {"HUD/timer", "==", ""}},
-        LineCase{"  dump   # everything", "dump", {}}));
+        LineCase{"  dump   # everything", "dump", {}},
+        LineCase{"set buddy AudioSource#2.mute true",
+                 "set PATH TYPE.FIELD VALUE",
+                 {"buddy", "AudioSource#2.mute", "true"}},
+        LineCase{"expect position a 1 2 3", "expect position PATH X Y Z", {"a", "1", "2", "3"}},
+        LineCase{"expect position a 1 2 3 within 0.5",
+                 "expect position PATH X Y Z within D",
+                 {"a", "1", "2", "3", "within", "0.5"}},
+        LineCase{"expect rotation a 0 -90 0 within 1",
+                 "expect rotation PATH X Y Z within DEG",
+                 {"a", "0", "-90", "0", "within", "1"}},
+        LineCase{"expect enabled a AudioSource#2 false",
+                 "expect enabled PATH TYPE true|false",
+                 {"a", "AudioSource#2", "false"}},
+        LineCase{"expect store k type float",
+                 "expect store KEY type int|float|string",
+                 {"k", "type", "float"}},
+        LineCase{
+            "expect played a shot >= 2", "expect played PATH CLIP OP N", {"a", "shot", ">=", "2"}},
+        LineCase{"timescale 0", "timescale S", {"0"}},
+        LineCase{"tag a Player", "tag PATH TAG", {"a", "Player"}}));
 
 TEST(CommandSyntax, SkipsBlankAndCommentLinesAndKeepsLineNumbers) {
   std::vector<Command> commands = syntax().parse("# header\n\nframes 1\r\n   \n  # note\ndump\n");
@@ -75,7 +95,8 @@ TEST(CommandSyntax, NamesWhatIsWrongAndWhere) {
       {"frames 1\nfly away", "line 2: unknown command \"fly\""},
       {"expect bogus 1",
        "line 1: unknown command \"expect bogus\": expect is followed by one of "
-       "field text active exists count store timescale scene log"},
+       "field text position rotation enabled active exists count store timescale scene log "
+       "played"},
       {"store", "line 1: unknown command \"store\": store is followed by one of clear set remove"},
       {"frames", "line 1: usage: frames N"},
       {"frames 1 2", "line 1: usage: frames N"},
@@ -100,6 +121,20 @@ TEST(CommandSyntax, NamesWhatIsWrongAndWhere) {
       {"expect store k present", "KEY absent: absent \"present\" is not \"absent\""},
       {"load \"\"", "SCENE \"\" is not a name"},
       {"set a b.c \"unclosed", "line 1: a quote is opened but never closed"},
+      {"call a b#0.c", "TYPE.OP \"b#0.c\" is not of the form TYPE.NAME or TYPE#K.NAME"},
+      {"set a b#.c 1", "is not of the form TYPE.NAME or TYPE#K.NAME"},
+      {"expect field a b#x.c == 1", "is not of the form TYPE.NAME or TYPE#K.NAME"},
+      {"expect enabled a b#-1 true", "TYPE \"b#-1\" is not of the form TYPE or TYPE#K"},
+      {"expect enabled a b on", "\"on\" is not one of true|false"},
+      {"expect position a 1 2",
+       "usage: expect position PATH X Y Z | expect position PATH X Y Z within D"},
+      {"expect position a 1 2 3 within -1", "D \"-1\" is not a number of 0 or more"},
+      {"expect position a 1 2 3 near 1", "within \"near\" is not \"within\""},
+      {"expect rotation a 1 2 x", "Z \"x\" is not a number"},
+      {"expect store k type double", "\"double\" is not one of int|float|string"},
+      {"expect played a b == many", "N \"many\" is not a whole number of 0 or more"},
+      {"timescale -1", "timescale S: S \"-1\" is not a number of 0 or more"},
+      {"tag a", "usage: tag PATH TAG"},
   };
   for (const auto& [script, message] : cases) {
     EXPECT_NE(errorOf(script).find(message), std::string::npos)

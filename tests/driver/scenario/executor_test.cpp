@@ -155,7 +155,43 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"AByteOrderMarkIsSkipped", "\xEF\xBB\xBFstore set a int 1\nexpect store a == 1",
                    0, ""},
         ScriptCase{"DumpPrintsTheState", "load probe\nframes 1\ndump", 0,
-                   "\"path\": \"HUD/panel/timer\""}),
+                   "\"path\": \"HUD/panel/timer\""},
+        ScriptCase{"TheKthComponentOfAType",
+                   "load probe_pair\nexpect field Radio DriverProbe.count == 1\n"
+                   "expect field Radio DriverProbe#1.count == 1\n"
+                   "expect field Radio DriverProbe#2.count == 2\n"
+                   "set Radio DriverProbe#2.count 5\ncall Radio DriverProbe#2.add 3\n"
+                   "expect field Radio DriverProbe#2.count == 8\n"
+                   "expect field Radio DriverProbe#1.count == 1\n"
+                   "expect field Radio AudioSource#2.clip == beep",
+                   0, ""},
+        ScriptCase{
+            "EnabledIsTheComponentsOwnSwitch",
+            "load probe_pair\nexpect enabled Radio DriverProbe true\n"
+            "expect enabled Radio DriverProbe#2 false\n"
+            "load probe\nexpect active zombie#1 false\nexpect enabled Template DriverProbe true",
+            0, ""},
+        ScriptCase{"PositionAndRotationInWorldSpace",
+                   "load probe_pair\nexpect position Stand/Lamp 10 2 0\n"
+                   "expect rotation Stand/Lamp 0 90 0\nexpect rotation Stand/Lamp 360 -270 720\n"
+                   "expect position Stand/Lamp 10.0005 2 0\n"
+                   "expect position Stand/Lamp 10 2.3 0.4 within 0.5\n"
+                   "expect rotation Stand 0 89.9 0 within 0.2",
+                   0, ""},
+        ScriptCase{"PlaysOfAClipOnEverySourceOfTheEntity",
+                   "load probe_pair\nexpect played Radio beep == 0\n"
+                   "call Radio AudioSource#2.play\ncall Radio AudioSource#2.play\n"
+                   "call Radio AudioSource.play\nset Radio AudioSource.clip beep\n"
+                   "call Radio AudioSource.play\nexpect played Radio beep == 3\n"
+                   "expect played Radio hum == 1\nexpect played Radio buzz == 0",
+                   0, ""},
+        ScriptCase{"StoreTypes",
+                   "store set a int 1\nstore set b float 1\nstore set c string 1\n"
+                   "expect store a type int\nexpect store b type float\n"
+                   "expect store c type string",
+                   0, ""},
+        ScriptCase{"TagSetsTheEntitysTag", "load probe\ntag zombie#2 Enemy\ndump", 0,
+                   "\"tag\": \"Enemy\""}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +219,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 2: expected ghost exists == true, got false"},
         ScriptCase{"TimeScale", "expect timescale < 1", 1, "line 1: expected timescale < 1, got 1"},
         ScriptCase{"Text", "load probe_ui\nexpect text Label == Hello", 1,
-                   "line 2: expected text of Label == \"Hello\", got \"Hello there\""}),
+                   "line 2: expected text of Label == \"Hello\", got \"Hello there\""},
+        ScriptCase{"Position", "load probe\nexpect position Player 1 0 2.01", 1,
+                   "line 2: expected Player position == [1, 0, 2.01] within 0.001, got [1, 0, 2]"},
+        ScriptCase{"PositionBeyondItsTolerance",
+                   "load probe\nexpect position Player 1 0 3 within 0.9", 1,
+                   "line 2: expected Player position == [1, 0, 3] within 0.9, got [1, 0, 2]"},
+        ScriptCase{
+            "Rotation", "load probe\nexpect rotation Template 0 90.1 0", 1,
+            "line 2: expected Template rotation == [0, 90.1, 0] within 0.01, got [0, 90, 0]"},
+        ScriptCase{"Enabled", "load probe_pair\nexpect enabled Radio DriverProbe#2 true", 1,
+                   "line 2: expected Radio DriverProbe#2 enabled == true, got false"},
+        ScriptCase{"StoreType", "store set a float 2\nexpect store a type int", 1,
+                   "line 2: expected store a type int, got float"},
+        ScriptCase{"StoreTypeOfNothing", "expect store a type string", 1,
+                   "line 1: expected store a type string, got absent"},
+        ScriptCase{"Played",
+                   "load probe_pair\ncall Radio AudioSource#2.play\nexpect played Radio beep > 1",
+                   1, "line 3: expected plays of \"beep\" on Radio > 1, got 1"}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,6 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 2: Player has no UIText"},
         ScriptCase{"BadDataFolder", "data /proc/no-such-folder", 2,
                    "line 1: cannot use \"/proc/no-such-folder\" as the data folder"},
+        ScriptCase{"FewerComponentsThanK", "load probe_pair\ncall Radio DriverProbe#3.bump", 2,
+                   "line 2: Radio has 2 DriverProbe, not 3"},
+        ScriptCase{"NoComponentForK", "load probe\nexpect enabled HUD DriverProbe#2 true", 2,
+                   "line 2: HUD has no DriverProbe"},
+        ScriptCase{"NoSourceToHear", "load probe\nexpect played Player beep == 0", 2,
+                   "line 2: Player has no AudioSource"},
+        ScriptCase{"TimeScaleBeyondAFloat", "timescale 1e39", 2,
+                   "line 1: a time scale of 1e39 cannot be run as a float"},
         ScriptCase{"SyntaxIsCheckedBeforeAnythingRuns", "store set a int 1\nfly", 2,
                    "line 2: unknown command \"fly\""}),
     caseName);
@@ -348,6 +409,36 @@ TEST_F(Driver, RawInputArrivesWithTheNextFrame) {
   EXPECT_TRUE(input.keyReleased("Space"));
   runLines(executor, "pointer up 300 400\nframes 1");
   EXPECT_TRUE(input.pointer(0) == nullptr || !input.pointer(0)->held);
+}
+
+TEST_F(Driver, TimeScaleSlowsAndStopsGameTime) {
+  std::ostringstream out;
+  Executor executor(probeOptions(), out);
+  runLines(executor, "load probe\ndt 0.1\ntimescale 0\nframes 5");
+  EXPECT_EQ(executor.world().time().gameTime, 0);
+  EXPECT_EQ(executor.world().time().frameCount, 5u);
+  runLines(executor, "timescale 0.5\nframes 4\nexpect timescale == 0.5");
+  EXPECT_NEAR(executor.world().time().gameTime, 0.2, 1e-5);
+}
+
+TEST_F(Driver, TagIsWhatTheGameFindsByTag) {
+  std::ostringstream out;
+  Executor executor(probeOptions(), out);
+  runLines(executor, "load probe\ntag HUD/panel/timer Finish");
+  std::vector<Entity*> tagged = executor.world().findAllWithTag("Finish");
+  ASSERT_EQ(tagged.size(), 1u);
+  EXPECT_EQ(tagged[0]->path(), "HUD/panel/timer");
+}
+
+TEST_F(Driver, PlaysCountFromTheSceneLoadOnASourceKeptThroughIt) {
+  std::ostringstream out;
+  Executor executor(probeOptions(), out);
+  runLines(executor,
+           "load probe_pair\ncall Radio AudioSource#2.play\nexpect played Radio beep == 1");
+  executor.world().keepOnLoad(*executor.world().find("Radio"));
+  runLines(executor,
+           "load probe\nexpect exists Radio true\nexpect played Radio beep == 0\n"
+           "call Radio AudioSource#2.play\nexpect played Radio beep == 1");
 }
 
 TEST_F(Driver, SeedMakesRunsRepeatable) {
