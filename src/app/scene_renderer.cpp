@@ -8,6 +8,7 @@
 #include "engine/render_view.h"
 #include "platform/entity.h"
 #include "platform/mesh.h"
+#include "platform/model.h"
 #include "platform/world.h"
 
 namespace dt::app {
@@ -76,7 +77,7 @@ void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
 bool SceneRenderer::init(std::string& error) {
   return buildVariant(plain_, false, error) && buildVariant(textured_, true, error) &&
-         sky_.init(error);
+         sky_.init(error) && models_.init(error);
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& program, const RenderView& view,
@@ -119,11 +120,16 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   const RenderView& view = view_;
   const SceneLighting light = sceneLighting(world);
   std::vector<const MeshRenderer*> solid, seeThrough;
+  std::vector<const ModelRenderer*> solidModels, seeThroughModels;
   for (const Entity* e : world.entities()) {
     if (!e->activeInHierarchy()) continue;
-    const MeshRenderer* mesh = e->get<MeshRenderer>();
-    if (!mesh || !mesh->enabled()) continue;
-    (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
+    if (const MeshRenderer* mesh = e->get<MeshRenderer>(); mesh && mesh->enabled()) {
+      (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
+    }
+    if (const ModelRenderer* model = e->get<ModelRenderer>();
+        model && model->enabled() && model->model && model->tint.a > 0) {
+      (model->tint.a < 1 ? seeThroughModels : solidModels).push_back(model);
+    }
   }
 
   // The bars first, then the game's own part; GL counts rows from the bottom.
@@ -142,8 +148,10 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glDisable(GL_SCISSOR_TEST);
   setFrameUniforms(plain_, view, light);
   setFrameUniforms(textured_, view, light);
+  setFrameUniforms(models_.program(), view, light);
   glActiveTexture(GL_TEXTURE0);
   drawn_ = 0;
+  models_.resetCounts();
 
   // Solid shapes. Our triangles turn clockwise on screen when they face the eye (see
   // mesh_geometry.h: the engine's axes are left-handed and go into clip space unmirrored).
@@ -154,6 +162,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   for (const MeshRenderer* mesh : solid) drawShape(*mesh);
+  models_.draw(solidModels, false);
 
   // The sky, only where no solid shape is.
   sky_.draw(view, -light.direction);
@@ -164,6 +173,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const MeshRenderer* mesh : seeThrough) drawShape(*mesh);
+  models_.draw(seeThroughModels, true);
 
   glBindVertexArray(0);
   glFrontFace(GL_CCW);

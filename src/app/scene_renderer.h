@@ -1,9 +1,10 @@
 #pragma once
-// The 3D view: the sky and every active entity with an active MeshRenderer, flat-shaded under
-// the key light and fading into the dusk with distance, from the main camera.
+// The 3D view: the sky and every active entity with an active MeshRenderer or ModelRenderer,
+// flat-shaded under the key light and fading into the dusk with distance, from the main camera.
 #include <string>
 
 #include "app/gpu_mesh_cache.h"
+#include "app/model_pass.h"
 #include "app/scene_lighting.h"
 #include "app/shader_program.h"
 #include "app/sky_renderer.h"
@@ -20,15 +21,17 @@ namespace dt::app {
 
 class SceneRenderer {
  public:
-  explicit SceneRenderer(TextureCache& textures) : textures_(textures) {}
+  explicit SceneRenderer(TextureCache& textures) : textures_(textures), models_(textures) {}
   /// Builds the shaders; false with the reason when the driver refuses them.
   bool init(std::string& error);
   /// Draws into `viewport` of the current framebuffer, `drawableSize` pixels across (both in
   /// pixels from the top left); the rest of the framebuffer, the bars of a letterboxed window,
   /// is cleared to black.
   void draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport);
-  /// Shapes drawn by the last draw().
+  /// Shapes drawn by the last draw(); model draw calls and model copies.
   int drawnLastFrame() const { return drawn_; }
+  int modelDrawCalls() const { return models_.drawCalls(); }
+  int modelCopies() const { return models_.copies(); }
   /// The view the last draw() was made from, for whatever is drawn over the scene.
   const RenderView& lastView() const { return view_; }
 
@@ -42,6 +45,7 @@ class SceneRenderer {
   ShaderProgram textured_;
   SkyRenderer sky_;
   GpuMeshCache meshes_;
+  ModelPass models_;
   RenderView view_;
   int drawn_ = 0;
 };

@@ -119,6 +119,7 @@ class Converter {
     if (problem.empty()) problem = skins();
     if (problem.empty()) problem = jointsFitSkins();
     if (problem.empty()) problem = clips();
+    if (problem.empty()) toEngineAxes();
     return problem;
   }
 
@@ -436,6 +437,45 @@ class Converter {
     }
     clip.timelines.push_back(std::move(times));
     return static_cast<int>(clip.timelines.size() - 1);
+  }
+
+  /// glTF is right-handed (+Y up, +Z forward, +X to the model's left); the engine is
+  /// left-handed with +X to the right. Mirroring X turns one into the other: a point's x, a
+  /// rotation's y and z, and a matrix conjugated by the mirror. The mirror also turns the
+  /// triangles' winding from glTF's anticlockwise front faces into the engine's clockwise ones.
+  void toEngineAxes() {
+    for (ModelMesh& mesh : out_.meshes) {
+      for (ModelPrimitive& p : mesh.primitives) {
+        for (ModelVertex& v : p.vertices) {
+          v.position.x = -v.position.x;
+          v.normal.x = -v.normal.x;
+        }
+      }
+    }
+    for (ModelNode& n : out_.nodes) {
+      n.translation.x = -n.translation.x;
+      n.rotation = {n.rotation.x, -n.rotation.y, -n.rotation.z, n.rotation.w};
+    }
+    for (ModelSkin& skin : out_.skins) {
+      for (Mat4& m : skin.inverseBind) {
+        for (int i = 1; i < 4; ++i) {
+          m.at(0, i) = -m.at(0, i);
+          m.at(i, 0) = -m.at(i, 0);
+        }
+      }
+    }
+    for (ModelClip& clip : out_.clips) {
+      for (ModelChannel& c : clip.channels) {
+        if (c.path == ChannelPath::Translation) {
+          for (std::size_t i = 0; i < c.values.size(); i += 3) c.values[i] = -c.values[i];
+        } else if (c.path == ChannelPath::Rotation) {
+          for (std::size_t i = 0; i < c.values.size(); i += 4) {
+            c.values[i + 1] = -c.values[i + 1];
+            c.values[i + 2] = -c.values[i + 2];
+          }
+        }
+      }
+    }
   }
 
   const tinygltf::Model& m_;

@@ -1,6 +1,7 @@
 #pragma once
 // A model as the game draws and animates it, read from a glTF binary file (.glb) under
-// assets/models/: meshes in the file's own units (metres, Y up, forward +Z), materials with an
+// assets/models/: meshes in the engine's axes (metres, left-handed: +X right, +Y up, +Z
+// forward; the file's right-handed axes are mirrored on reading), materials with an
 // optional base-colour image, a node tree, skins and animation clips. Everything is checked when
 // the file is read, so that drawing and sampling never meet an index out of range.
 #include <cstdint>

@@ -89,6 +89,11 @@ TEST(ModelPose, RestPaletteIsIdentityAndClipsMoveTheirBones) {
   }
   const int thigh = model.findNode("thigh.L");
   ASSERT_GE(thigh, 0);
+  // The file's right-handed axes are mirrored into the engine's: facing +Z, the left is -X.
+  EXPECT_LT(projectPoint(nodes[static_cast<std::size_t>(model.findNode("hand.L"))], {0, 0, 0}).x,
+            0);
+  EXPECT_GT(projectPoint(nodes[static_cast<std::size_t>(model.findNode("foot.R"))], {0, 0, 0}).x,
+            0);
   Pose walking = pose;
   sampleClip(model.clips[static_cast<std::size_t>(model.findClip("walk"))], 0.0, true, walking);
   EXPECT_GT(angleBetween(walking[static_cast<std::size_t>(thigh)].rotation,

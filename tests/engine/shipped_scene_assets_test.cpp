@@ -1,4 +1,4 @@
-// Every sound and sprite a shipped scene names is a file under the source tree's assets/: a name
+// Every sound, sprite and model a shipped scene names is a file under the source tree's assets/: a name
 // with no file only shows at run time, as a warning and a silent step or a blank button.
 #include <gtest/gtest.h>
 
@@ -26,8 +26,9 @@ const std::vector<std::string> kAssets = {std::string(DT_SOURCE_DIR) + "/assets"
 struct AssetKind {
   const char* typeName;
   const char* extension;
+  const char* folder;  ///< Under assets/.
 };
-const AssetKind kKinds[] = {{"sound", "wav"}, {"sprite", "bmp"}};
+const AssetKind kKinds[] = {{"sound", "wav", ""}, {"sprite", "bmp", ""}, {"model", "glb", "models/"}};
 
 std::vector<std::string> shippedScenes() {
   std::vector<std::string> names;
@@ -52,7 +53,7 @@ std::vector<std::string> missing(World& world, const AssetKind& kind) {
         const std::vector<Value> names = v.isList() ? v.asList() : std::vector<Value>{v};
         for (const Value& name : names) {
           if (!name.isString() || name.asString().empty()) continue;
-          if (findAssetFile(kAssets, name.asString(), {kind.extension}).empty()) {
+          if (findAssetFile(kAssets, kind.folder + name.asString(), {kind.extension}).empty()) {
             out.push_back(e->path() + " " + c->type().name + "." + f.name + ": " + name.asString());
           }
         }
