@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/sound_library_messages.h"
 #include "app/wav_clip.h"
 #include "engine/asset_folders.h"
 #include "engine/render_view.h"
@@ -54,6 +55,7 @@ AudioMixer::~AudioMixer() {
 }
 
 void AudioMixer::openDevice() {
+  routeSoundLibraryMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     log::warning(std::string("no sound: ") + SDL_GetError() + "; the game plays on silently");
     return;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/subcommand.h"
+#include "app/terminal_log.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Deadtime, a zombie-survival shooter"};
@@ -15,9 +16,11 @@ int main(int argc, char** argv) {
     dt::app::SubcommandAction action;
   };
   std::vector<Declared> declared;
+  dt::app::TerminalLogOptions terminal;
   for (const dt::app::Subcommand* s : dt::app::subcommands()) {
     CLI::App* command = app.add_subcommand(s->name, s->description);
     declared.push_back({s, command, s->declare(*command)});
+    addTerminalLogOptions(*command, terminal);
   }
 
   // CLI11 would answer "deadtime NAME --help" with the main help and exit code 0 when NAME is no
@@ -41,6 +44,7 @@ int main(int argc, char** argv) {
     return dt::app::kUsageError;
   }
 
+  applyTerminalLogOptions(terminal);
   for (const Declared& d : declared) {
     if (d.command->parsed()) return d.action();
   }

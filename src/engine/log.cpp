@@ -10,6 +10,7 @@ struct State {
   std::uint64_t written = 0;
   int captures = 0;
   bool echo = true;
+  Level echoLevel = Level::Info;
 };
 
 State& state() {
@@ -29,13 +30,15 @@ void write(Level level, std::string_view text) {
   trim(s);
   s.lines.push_back({level, std::string(text)});
   ++s.written;
-  if (s.echo) {
-    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+  if (s.echo && level >= s.echoLevel) {
+    std::fprintf(stderr, "[%s] %.*s\n", levelName(level), static_cast<int>(text.size()),
+                 text.data());
   }
 }
 
 }  // namespace
 
+void debug(std::string_view text) { write(Level::Debug, text); }
 void info(std::string_view text) { write(Level::Info, text); }
 void warning(std::string_view text) { write(Level::Warning, text); }
 void error(std::string_view text) { write(Level::Error, text); }
@@ -55,14 +58,28 @@ Capture::Capture() { ++state().captures; }
 Capture::~Capture() { --state().captures; }
 
 void setEcho(bool echo) { state().echo = echo; }
+void setEchoLevel(Level level) { state().echoLevel = level; }
+Level echoLevel() { return state().echoLevel; }
 
 const char* levelName(Level level) {
   switch (level) {
-    case Level::Info: return "info";
-    case Level::Warning: return "warning";
-    case Level::Error: return "error";
+    case Level::Debug:
+      return "debug";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
   }
   return "?";
+}
+
+std::optional<Level> levelNamed(std::string_view name) {
+  for (Level level : {Level::Debug, Level::Info, Level::Warning, Level::Error}) {
+    if (name == levelName(level)) return level;
+  }
+  return std::nullopt;
 }
 
 }  // namespace dt::log

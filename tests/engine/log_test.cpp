@@ -87,5 +87,40 @@ TEST_F(LogTest, ClearForgetsTheLinesAndTheCount) {
   EXPECT_EQ(log::lines().front().text, "fresh");
 }
 
+TEST_F(LogTest, TheTerminalShowsLinesFromTheEchoLevelUpAndTheLogKeepsThemAll) {
+  log::setEcho(true);
+  const log::Level before = log::echoLevel();
+  struct Case {
+    log::Level level;
+    const char* shown;
+  };
+  for (const Case& c : {Case{log::Level::Debug, "[debug] d\n[info] i\n[warning] w\n[error] e\n"},
+                        Case{log::Level::Info, "[info] i\n[warning] w\n[error] e\n"},
+                        Case{log::Level::Warning, "[warning] w\n[error] e\n"},
+                        Case{log::Level::Error, "[error] e\n"}}) {
+    log::clear();
+    log::setEchoLevel(c.level);
+    ::testing::internal::CaptureStderr();
+    log::debug("d");
+    log::info("i");
+    log::warning("w");
+    log::error("e");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.shown) << log::levelName(c.level);
+    ASSERT_EQ(log::lines().size(), 4u);
+    EXPECT_EQ(log::lines()[0].level, log::Level::Debug);
+    EXPECT_EQ(log::lines()[0].text, "d");
+  }
+  log::setEchoLevel(before);
+}
+
+TEST_F(LogTest, LevelsReadBackByName) {
+  for (log::Level level :
+       {log::Level::Debug, log::Level::Info, log::Level::Warning, log::Level::Error}) {
+    EXPECT_EQ(log::levelNamed(log::levelName(level)), level);
+  }
+  EXPECT_EQ(log::levelNamed("loud"), std::nullopt);
+  EXPECT_EQ(log::levelNamed("Info"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace dt

@@ -21,6 +21,12 @@ int run(const std::string& arguments, const std::string& out) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// As run, with what the terminal shows (stdout and stderr) in `out`.
+int runOnTerminal(const std::string& arguments, const std::string& out) {
+  const int status = std::system((kProgram + " " + arguments + " >" + out + " 2>&1").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string contents(const std::string& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -100,6 +106,47 @@ TEST(AutoplayCommand, WithoutADataFolderTheBotPlaysOnAScratchFolderAndLeavesTheP
   EXPECT_NE(after.find("balance: " + std::to_string(savedCoins) + "\n"), std::string::npos)
       << after;
   EXPECT_EQ(after.find("progress: not kept"), std::string::npos) << after;
+}
+
+bool hasAmmoLine(const std::string& text) {
+  // The round's ammo readout logs one of these every frame.
+  return text.find("[info] True\n") != std::string::npos ||
+         text.find("[info] False\n") != std::string::npos;
+}
+
+TEST(AutoplayCommand, TheTerminalShowsTheSummaryAndWarningsOnlyUnlessAskedForMore) {
+  dt::scenario::TemporaryFolder dir;
+  const std::string round = "autoplay --seed 3 --max-seconds 2 --data-dir " + dir.path() + "/data";
+  struct Case {
+    const char* options;
+    bool infoLines;
+  };
+  for (const Case& c : {Case{"", false}, Case{" --log-level warning", false},
+                        Case{" --log-level error", false}, Case{" --verbose", true},
+                        Case{" --log-level info", true}, Case{" --log-level debug", true}}) {
+    const std::string out = dir.path() + "/terminal.txt";
+    ASSERT_EQ(runOnTerminal(round + c.options, out), 0) << c.options;
+    const std::string shown = contents(out);
+    EXPECT_NE(shown.find("survival time: 2 s\n"), std::string::npos) << c.options << "\n" << shown;
+    EXPECT_EQ(hasAmmoLine(shown), c.infoLines) << c.options;
+    if (!c.infoLines) {
+      EXPECT_EQ(shown.find("[info]"), std::string::npos) << c.options << "\n" << shown;
+    }
+  }
+  for (const char* wrong : {" --log-level loud", " --verbose --log-level info"}) {
+    EXPECT_EQ(runOnTerminal(round + wrong, dir.path() + "/wrong.txt"), 2) << wrong;
+  }
+}
+
+TEST(RunCommand, ScriptsSeeEveryLogLineWhileTheTerminalShowsThemOnlyWhenAskedTo) {
+  dt::scenario::TemporaryFolder dir;
+  const std::string script = dir.path() + "/ammo.dts";
+  std::ofstream(script) << "load Gameplay\nframes 3\nexpect log count False >= 3\n";
+  const std::string out = dir.path() + "/terminal.txt";
+  ASSERT_EQ(runOnTerminal("run " + script, out), 0) << contents(out);
+  EXPECT_FALSE(hasAmmoLine(contents(out))) << contents(out);
+  ASSERT_EQ(runOnTerminal("run --verbose " + script, out), 0) << contents(out);
+  EXPECT_TRUE(hasAmmoLine(contents(out))) << contents(out);
 }
 
 TEST(AutoplayCommand, RefusesAReplayItCannotWrite) {
