@@ -149,12 +149,13 @@ void AdSurfaces::buildFullScreen(FullScreenAd kind) {
   fullScreen_ = &makeRoot(video ? "AdVideo" : "AdInterstitial");
   fullScreenKind_ = kind;
   Entity& root = fullScreen_->entity();
+  // A dialog over everything: it takes every touch, so that nothing of the game under it can be
+  // pressed, and hides the widgets of play.
+  root.add<UIDialog>();
 
-  // The backdrop takes every touch, so that nothing of the game under it can be pressed.
   Entity& backdrop = child(root, "adbackdrop");
   rect(backdrop, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {}).stretch = true;
   backdrop.add<UIImage>()->color = kBackdrop;
-  backdrop.add<UIButton>();
 
   const char* title = kind == FullScreenAd::Interstitial     ? "Advertisement"
                       : kind == FullScreenAd::SecondaryVideo ? "Rewarded video"

@@ -156,9 +156,12 @@ void UiRenderer::draw(World& world, const ScreenRect& viewport, ImDrawList& list
 
 void UiRenderer::paint(World& world, Vec2 screenSize, ImDrawList& list) {
   const float scale = uiScale(screenSize);
+  // A shown dialog hides the widgets of play (the crosshair, the ring, the round's buttons).
+  const bool dialogShown = topDialog(world) != nullptr;
   for (Component* c : world.components()) {
     if (!c->isActiveAndEnabled()) continue;
     const Entity& e = c->entity();
+    if (dialogShown && hiddenUnderDialog(e)) continue;
     if (auto* image = dynamic_cast<const UIImage*>(c)) {
       const std::optional<ScreenRect> rect = uiScreenRect(e, screenSize);
       if (!rect) continue;

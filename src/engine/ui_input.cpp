@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/engine_access.h"
+#include "engine/ui_dialog.h"
 #include "engine/ui_system.h"
 #include "engine/world_impl.h"
 #include "platform/ui.h"
@@ -31,7 +32,8 @@ class UiInputSystem final : public WorldSystem {
     const std::vector<Input::Pointer> pointers = input.pointers();
     for (const Input::Pointer& p : pointers) {
       if (p.pressed) {
-        if (UIButton* button = topmostAt(world, p.position, screen)) {
+        // Asked again for each press: a press before it may have opened or closed a dialog.
+        if (UIButton* button = topmostAt(world, p.position, screen, DialogCover::of(world))) {
           holds_.push_back({p.id, button});
           button->press();
         }
@@ -63,13 +65,14 @@ class UiInputSystem final : public WorldSystem {
     if (rect && rect->contains(p.position)) button->click();
   }
 
-  static UIButton* topmostAt(World& world, Vec2 point, Vec2 screen) {
+  // The topmost button at the point that a shown dialog leaves within reach.
+  static UIButton* topmostAt(World& world, Vec2 point, Vec2 screen, const DialogCover& cover) {
     const std::vector<Component*>& all = implOf(world).components;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-      Component* c = *it;
+    for (std::size_t i = all.size(); i-- > 0;) {
+      Component* c = all[i];
       if (EngineAccess::destroyed(*c) || !EngineAccess::active(*c)) continue;
       auto* button = dynamic_cast<UIButton*>(c);
-      if (!button || !button->interactable) continue;
+      if (!button || !button->interactable || !cover.reaches(*button, i)) continue;
       std::optional<ScreenRect> rect = uiScreenRect(button->entity(), screen);
       if (rect && rect->contains(point)) return button;
     }

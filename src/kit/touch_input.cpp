@@ -51,7 +51,7 @@ void TouchInput::onFrame() {
 bool TouchInput::wantsMouseLook() const {
   if (!desktopKeys || !isActiveAndEnabled()) return false;
   // Paused, a revive offer or a full-screen ad: the player needs the pointer for the dialog.
-  if (world().time().timeScale <= 0 || world().covered()) return false;
+  if (world().time().timeScale <= 0 || world().covered() || topDialog(world())) return false;
   return std::none_of(dialogs.begin(), dialogs.end(),
                       [](const Entity* d) { return d && d->activeInHierarchy(); });
 }
@@ -84,6 +84,12 @@ bool TouchInput::insideStick(Vec2 point) const {
 }
 
 void TouchInput::claimPointers() {
+  if (topDialog(world())) {
+    // A shown dialog takes every pointer: the stick and the look let go and claim nothing.
+    if (stickPointer >= 0) releaseStick();
+    lookPointer = -1;
+    return;
+  }
   const Input& in = world().input();
   const Vec2 screen = in.screenSize();
   for (const Input::Pointer& p : in.pointers()) {
@@ -168,6 +174,7 @@ static const Registration<TouchInput> registration("TouchInput", [](TypeBuilder<
       .field("fireButton", &TouchInput::fireButton)
       .field("changeWeaponButton", &TouchInput::changeWeaponButton)
       .field("pauseButton", &TouchInput::pauseButton)
+      .field("resumeButton", &TouchInput::resumeButton)
       .field("desktopKeys", &TouchInput::desktopKeys)
       .field("stick", &TouchInput::stick)
       .field("stickPointer", &TouchInput::stickPointer)

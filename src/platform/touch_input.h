@@ -24,13 +24,19 @@
 //                  covering the game, none of `dialogs` shown) they ask for the pointer to be
 //                  captured, and the captured mouse's movement (kMouseXAxis, kMouseYAxis) turns
 //                  the view at mouseSensitivity, no button held
-//   escape         clicks the pause button
+//   escape         clicks the pause button, or the pause dialog's resume button while that is up
 //   tab, q         click the change-weapon button
 //   c              the toggle-camera control (held while held)
 //   r  e  space    reload, use, jump
 //   left shift     sprint while held
 // The window feeds the wheel into the axis kScrollWheelAxis, which the camera rig reads for its
 // zoom.
+//
+// Dialogs (ui.h). A key acts only as the on-screen control it stands for would: a key that clicks
+// a button does so only while a pointer could press it (uiReachable), so escape never opens the
+// pause dialog under the revive offer or the failure dialog. While a dialog is shown the dialog
+// takes every pointer, the stick and the look let go, and the keys of play (moving, the camera,
+// reload, use, jump, sprint) rest; a key let go of under a dialog still lets go.
 #include <vector>
 
 #include "platform/component.h"
@@ -84,6 +90,8 @@ class TouchInput : public Component {
   UIButton* fireButton = nullptr;
   UIButton* changeWeaponButton = nullptr;
   UIButton* pauseButton = nullptr;
+  /// The pause dialog's resume button, which escape clicks while the pause button is out of reach.
+  UIButton* resumeButton = nullptr;
   /// Map the desktop keys at all.
   bool desktopKeys = true;
 

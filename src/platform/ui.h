@@ -29,6 +29,7 @@
 namespace dt {
 
 class Entity;
+class World;
 
 /// The screen the layout is authored for.
 inline constexpr Vec2 kUiReferenceScreen{1280, 720};
@@ -224,5 +225,31 @@ class UIButton : public Component {
  private:
   int holds_ = 0;
 };
+
+// ---- dialogs ---------------------------------------------------------------------------------
+//
+// A dialog is a panel with a UIDialog on it. It is shown while that component is active and
+// enabled (its entity and all its ancestors active), and a shown dialog is modal:
+//   - it takes all pointer input: a pointer reaches only the buttons inside the dialog and those
+//     drawn after it (a dialog opened over it, an ad); whatever was drawn before it is out of
+//     reach wherever the pointer lands, inside the panel's rectangle or not;
+//   - the widgets of play (a UIHideUnderDialog on them or an ancestor: the crosshair, the
+//     auto-fire ring, the round's buttons, the move stick) are neither drawn nor reached;
+//   - keys that stand for an on-screen button act only while a pointer could press it
+//     (uiReachable), so a key never reaches a button a dialog covers.
+// Drawing order is scene order (creation order), the order in which the renderer paints and the
+// pointer routing looks for the topmost button.
+
+class UIDialog : public Component {};
+
+class UIHideUnderDialog : public Component {};
+
+/// The dialog on top: the shown one drawn last; nullptr while none is shown.
+const UIDialog* topDialog(World& world);
+/// Whether a shown dialog hides `element`: it or an ancestor has a UIHideUnderDialog.
+bool hiddenUnderDialog(const Entity& element);
+/// Whether a pointer could press the button now: it accepts input, no dialog hides it, and it is
+/// in the top dialog or drawn after it.
+bool uiReachable(const UIButton& button);
 
 }  // namespace dt

@@ -307,6 +307,99 @@ TEST_F(UiTest, ButtonsThatCannotTakeInputLetThePointerThrough) {
   }
 }
 
+// ---- dialogs ---------------------------------------------------------------------------------
+
+/// A panel at the reference rectangle (x, y, w, h) with a UIDialog (unless `dialog` is false),
+/// holding `children` (JSON entities).
+std::string panelJson(const std::string& name, int x, int y, int w, int h,
+                      const std::vector<std::string>& children, bool dialog = true) {
+  std::string kids;
+  for (const std::string& c : children) kids += (kids.empty() ? "" : ", ") + c;
+  return R"({"name": ")" + name + R"(", "components": [)" +
+         (dialog ? R"({"type": "UIDialog"}, )" : "") +
+         R"({"type": "UIRect", "fields": {"anchor": [0, 0], "pivot": [0, 0], "offset": [)" +
+         std::to_string(x) + ", " + std::to_string(y) + R"(], "size": [)" + std::to_string(w) +
+         ", " + std::to_string(h) + R"(]}}, {"type": "UIImage"}], "children": [)" + kids + "]}";
+}
+
+/// A button of play: hidden under any shown dialog.
+std::string playButtonJson(const std::string& name, int x, int y, int w, int h,
+                           const std::string& target) {
+  std::string b = buttonJson(name, x, y, w, h, target);
+  const std::string at = R"("components": [)";
+  return b.insert(b.find(at) + at.size(), R"({"type": "UIHideUnderDialog"}, )");
+}
+
+// The menu's quit dialog over Shop, the round's pause dialog under its failure dialog, an ad over
+// both: what a tap reaches while dialogs are up.
+TEST_F(UiTest, AShownDialogTakesEveryPointerButWhatIsDrawnOverIt) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> hidden;  // dialogs hidden before the tap
+    Vec2 at;
+    const char* reached;  // nullptr: nothing
+  };
+  const std::vector<Case> cases = {
+      {"a button drawn before the dialog, outside the panel", {"Upper"}, {150, 150}, nullptr},
+      {"the dialog's own button", {"Upper"}, {450, 150}, "Inside"},
+      {"a button drawn after the dialog (an ad's)", {"Upper"}, {950, 150}, "Later"},
+      {"a button of play drawn after the dialog (the crosshair)", {"Upper"}, {1050, 150}, nullptr},
+      {"the lower dialog's button under the upper dialog", {}, {450, 150}, nullptr},
+      {"the upper dialog's button", {}, {650, 150}, "UpperButton"},
+      {"no dialog: the button behind", {"Upper", "Lower"}, {150, 150}, "Back"},
+      {"no dialog: the button of play", {"Upper", "Lower"}, {1050, 150}, "Play"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load(
+        {probeJson("Back"), probeJson("Inside"), probeJson("UpperButton"), probeJson("Later"),
+         probeJson("Play"), buttonJson("BackButton", 100, 100, 100, 100, "Back"),
+         panelJson("Lower", 400, 100, 400, 400, {buttonJson("b", 0, 0, 100, 100, "Inside")}),
+         panelJson("Upper", 600, 100, 200, 200, {buttonJson("b", 0, 0, 100, 100, "UpperButton")}),
+         buttonJson("LaterButton", 900, 100, 100, 100, "Later"),
+         playButtonJson("PlayButton", 1000, 100, 100, 100, "Play")}));
+    for (const char* h : c.hidden) entity(h).setActive(false);
+    probeCalls.clear();
+    tap(c.at, c.at);
+    if (!c.reached) {
+      EXPECT_TRUE(probeCalls.empty()) << probeCalls.front();
+    } else {
+      const std::string r = c.reached;
+      EXPECT_EQ(probeCalls, (std::vector<std::string>{r + ".down", r + ".up", r + ".tap"}));
+    }
+  }
+}
+
+TEST_F(UiTest, TheTopDialogHidesTheWidgetsOfPlayAndDecidesWhatKeysMayPress) {
+  ASSERT_TRUE(
+      load({probeJson("Target"), buttonJson("Menu", 100, 100, 100, 100),
+            playButtonJson("Pause", 1100, 20, 80, 80, "Target"),
+            panelJson("Pause dialog", 400, 100, 400, 400, {buttonJson("Resume", 0, 0, 100, 100)}),
+            panelJson("Plain panel", 0, 600, 100, 100, {}, false)}));
+  Entity& dialog = entity("Pause dialog");
+  auto* pause = entity("Pause").get<UIButton>();
+  auto* menu = entity("Menu").get<UIButton>();
+  auto* resume = entity("Pause dialog/Resume").get<UIButton>();
+
+  EXPECT_EQ(topDialog(world), dialog.get<UIDialog>());
+  EXPECT_TRUE(hiddenUnderDialog(entity("Pause")));
+  EXPECT_FALSE(hiddenUnderDialog(entity("Menu")));
+  EXPECT_FALSE(uiReachable(*pause));
+  EXPECT_FALSE(uiReachable(*menu));
+  EXPECT_TRUE(uiReachable(*resume));
+
+  dialog.setActive(false);
+  EXPECT_EQ(topDialog(world), nullptr) << "a panel without UIDialog is no dialog";
+  EXPECT_TRUE(uiReachable(*pause));
+  EXPECT_TRUE(uiReachable(*menu));
+  EXPECT_FALSE(uiReachable(*resume)) << "hidden with its dialog";
+
+  dialog.setActive(true);
+  dialog.get<UIDialog>()->setEnabled(false);
+  EXPECT_EQ(topDialog(world), nullptr) << "a disabled UIDialog shows no dialog";
+  EXPECT_TRUE(uiReachable(*pause));
+}
+
 TEST_F(UiTest, HeldButtonIsReleasedEvenWhenHiddenButNotClicked) {
   ASSERT_TRUE(load({probeJson("Target"), buttonJson("Fire", 100, 100, 200, 100)}));
   world.input().pointerDown(0, {150, 150});

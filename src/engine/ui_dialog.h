@@ -1,0 +1,31 @@
+#pragma once
+// The top dialog of a frame, worked out once and asked about many widgets: the pointer routing
+// and the renderer go through every widget in drawing order and need no search per widget.
+#include <cstddef>
+
+#include "platform/ui.h"
+
+namespace dt {
+
+class DialogCover {
+ public:
+  static DialogCover of(World& world);
+
+  /// The top dialog; nullptr while none is shown.
+  const UIDialog* dialog() const { return dialog_; }
+  /// Whether the element is a widget of play that the shown dialog hides.
+  bool hides(const Entity& element) const;
+  /// Whether a pointer can reach the widget, the `drawIndex`-th component in drawing order.
+  bool reaches(const Component& widget, std::size_t drawIndex) const;
+  /// As above, finding the widget's place in drawing order.
+  bool reaches(const Component& widget) const;
+
+ private:
+  DialogCover() = default;
+  DialogCover(const UIDialog* dialog, std::size_t index) : dialog_(dialog), index_(index) {}
+
+  const UIDialog* dialog_ = nullptr;
+  std::size_t index_ = 0;
+};
+
+}  // namespace dt
