@@ -36,21 +36,22 @@ void showOwnedLook(dt::Entity& panel) {
 void gunselection::onFirstFrame() {
   dt::SettingsStore& store = world().settings();
 
-  // 1. Records, shown as the main menu shows them.
+  // The records, worded as the main menu words them, so the two screens never disagree.
   const dt::frontend::Records records =
       dt::frontend::showStoredRecords(store, *highestkilledvaluetext, *highestsurvivevaluetext);
   highestkilledvalue = records.highestKilled;
   highestsurvivaltime = records.highestSurvivalTime;
 
-  // 2. Music.
+  // The shop's music is heard, whatever the scene file says of its source's mute.
   musicsource->mute = false;
 
-  // 3, 4. The equipped gun and the balance are written back, so both keys exist from now on.
+  // The equipped gun and the balance are written back, so both keys exist from now on: later
+  // reads (browsing, buying) never fall to their defaults.
   equipvalue = store.getInt(keys::kGunValue, keys::kGunValueDefault);
   store.setInt(keys::kGunValue, equipvalue);
   coinsvalue = dt::frontend::showStoredBalance(store, *coinstext);
 
-  // 5, 6. Ownership; guns not owned keep the scene's locked look.
+  // Ownership; guns not owned keep the scene's locked look.
   const std::array<int*, kGunCount> owned = {&gun1, &gun2, &gun3, &gun4, &gun5};
   for (int k = 0; k < kGunCount; ++k) {
     *owned[static_cast<std::size_t>(k)] =
@@ -60,10 +61,11 @@ void gunselection::onFirstFrame() {
     if (*owned[static_cast<std::size_t>(k)] == keys::kGunOwned) showOwnedLook(panel(k));
   }
 
-  // 7. The buttons of gun 0.
+  // The carousel opens on gun 0, so its buttons are the ones shown.
   showButtonsFor(panel(0).child(kLockedLook)->activeInHierarchy());
 
-  // 8. Otherwise the label keeps the scene's text.
+  // The equipped label is set only when gun 0 is the one equipped; otherwise the label keeps the
+  // scene's text.
   if (equipvalue == 0) setEquipLabel(kEquippedLabel);
 }
 

@@ -374,7 +374,8 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   dt::Animator* animator() const override { return AnimatorComponent; }
 
  private:
-  // Shared steps of the routines, each named as the Parts name it.
+  // Steps the routines share, named for the one question each answers or the one thing it does,
+  // so a routine reads as the order of its steps.
   float now() const;
   dt::Vec3 eyePosition() const;
   float playerAimHeight() const;

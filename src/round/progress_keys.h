@@ -1,6 +1,7 @@
 #pragma once
 // The game's saved progress: every key of the settings store, with its type and
-// the default each reader supplies. Keys are case-sensitive and spelt as the game spelt them.
+// the default each reader supplies. Keys are case-sensitive, and their spelling (misspellings
+// included) is what the players' stored files hold: a key respelt would lose their progress.
 #include <array>
 #include <cassert>
 #include <string_view>
@@ -15,7 +16,8 @@ inline constexpr int kCoinsValueDefault = 0;
 inline constexpr std::string_view kGunValue = "gunvalue";
 /// Default of the weapon inventory and ammunition crates at round start, and of the shop at start.
 inline constexpr int kGunValueDefault = 0;
-/// Default of the shop when it browses to the next or previous gun (the game's own oddity).
+/// Default of the shop when it browses to the next or previous gun. It differs from the others
+/// but never shows: the shop writes the key when it opens, before any browsing.
 inline constexpr int kGunValueBrowseDefault = 1;
 
 /// Number of guns in the shop; their ownership keys are "gun1" to "gun5".
