@@ -185,6 +185,13 @@ const View kViews[] = {
      "HUD/pausedialog",
      {}},
     {"RoundReviveOffer", [](LayoutWorld& w) { w.bringReviveOffer(); }, "HUD/videoimg", {}},
+    {"RoundReviveVideo",
+     [](LayoutWorld& w) {
+       w.bringReviveOffer();
+       w.tap("HUD/videoimg/showrewardedad");
+     },
+     "AdVideo",
+     {}},
     {"RoundFailed",
      [](LayoutWorld& w) {
        w.bringReviveOffer();
