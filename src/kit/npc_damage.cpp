@@ -19,6 +19,9 @@ namespace {
 constexpr float kTurnBelowHealthShare = 0.65f;
 /// A melee hit from behind, unseen.
 constexpr float kSneakAttackFactor = 32;
+/// The animator parameters a body's model reacts to, where its animator declares them.
+constexpr const char* kHitTrigger = "Hit";
+constexpr const char* kDeadFlag = "Dead";
 
 }  // namespace
 
@@ -36,6 +39,10 @@ float DamageReceiver::reactToHit(const DamageHit& hit) {
     }
   }
   brain->noteHurt(world().time().gameTime);
+  // A model with a flinch shows the hit.
+  if (Animator* animator = brain->animator(); animator && animator->hasParameter(kHitTrigger)) {
+    animator->setTrigger(kHitTrigger);
+  }
 
   const WeaponInventory* weapons = brain->playerWeapons();
   const bool meleeInHand = weapons && weapons->currentWeapon && weapons->currentWeapon->isMelee;
@@ -57,7 +64,14 @@ void DamageReceiver::onDeath() {
     weapon->stopAllRoutines();
     weapon->setEnabled(false);
   }
-  if (Animator* animator = brain->animator()) animator->setEnabled(false);
+  // An animator with a death state plays it and holds the body down; one without stops.
+  if (Animator* animator = brain->animator()) {
+    if (animator->hasParameter(kDeadFlag)) {
+      animator->setBool(kDeadFlag, true);
+    } else {
+      animator->setEnabled(false);
+    }
+  }
   if (agent) agent->setEnabled(false);
   mind.setEnabled(false);
 }

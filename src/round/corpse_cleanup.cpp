@@ -6,6 +6,7 @@
 
 #include "platform/collider.h"
 #include "platform/entity.h"
+#include "platform/model.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/rigid_body.h"
@@ -31,6 +32,11 @@ constexpr KillPoints kKillPoints[] = {
 // A drop is released on an even draw from 0 to 19: one death in two.
 constexpr int kDropDrawEnd = 20;
 
+// The body's models sink into the ground over the last part of its stay, so that it leaves the
+// street instead of blinking out; a model stands at its body's origin, so it goes down from there.
+constexpr float kSinkSeconds = 1.5f;
+constexpr float kSinkDepth = 1.2f;
+
 }  // namespace
 
 void CorpseCleanup::onFirstFrame() { award(); }
@@ -51,7 +57,17 @@ void CorpseCleanup::award() {
 }
 
 void CorpseCleanup::onPhysicsStep() {
-  if (awarded_ && world().time().gameTime > startTime + bodyStayTime) cleanUp();
+  if (!awarded_) return;
+  const float left = startTime + bodyStayTime - world().time().gameTime;
+  if (left < 0) {
+    cleanUp();
+  } else if (left < kSinkSeconds) {
+    for (ModelRenderer* model : entity().getAllInChildren<ModelRenderer>()) {
+      Transform& t = model->entity().transform();
+      const Vec3 at = t.localPosition();
+      t.setLocalPosition({at.x, -kSinkDepth * (1 - left / kSinkSeconds), at.z});
+    }
+  }
 }
 
 void CorpseCleanup::cleanUp() {
