@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "combat/gun_slots.h"
+#include "round/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/ammo_crate.h"
 #include "platform/registry.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "combat/ammoscript.h"
-#include "combat/gun_slots.h"
+#include "round/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/ammo_readout.h"
 #include "platform/kit/weapon_inventory.h"

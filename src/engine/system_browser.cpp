@@ -18,18 +18,32 @@ namespace dt {
 
 namespace {
 
+struct Launcher {
+  pid_t pid;
+  std::string address;
+};
+
 // Launchers still running. The game has one thread and never blocks on a launcher, so finished
-// ones are collected without waiting, each time another is started.
-std::vector<pid_t>& launchers() {
-  static std::vector<pid_t> pids;
-  return pids;
+// ones are collected without waiting, each time another is started or failures are asked for.
+std::vector<Launcher>& launchers() {
+  static std::vector<Launcher> running;
+  return running;
+}
+
+std::vector<std::string>& failedLaunches() {
+  static std::vector<std::string> failed;
+  return failed;
 }
 
 void collectFinishedLaunchers() {
-  std::erase_if(launchers(), [](pid_t pid) {
+  std::erase_if(launchers(), [](const Launcher& l) {
     int status = 0;
-    const pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || (r < 0 && errno == ECHILD);
+    const pid_t r = waitpid(l.pid, &status, WNOHANG);
+    if (r == l.pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      log::warning("application: the browser launcher gave up on " + l.address);
+      failedLaunches().push_back(l.address);
+    }
+    return r == l.pid || (r < 0 && errno == ECHILD);
   });
 }
 
@@ -46,8 +60,15 @@ bool launchSystemBrowser(const std::string& address) {
     log::warning("application: cannot start xdg-open: " + std::string(std::strerror(err)));
     return false;
   }
-  launchers().push_back(pid);
+  launchers().push_back({pid, address});
   return true;
+}
+
+std::vector<std::string> takeFailedBrowserLaunches() {
+  collectFinishedLaunchers();
+  std::vector<std::string> failed;
+  failed.swap(failedLaunches());
+  return failed;
 }
 
 }  // namespace dt

@@ -384,6 +384,44 @@ bool World::loadSceneText(std::string_view sceneName, std::string_view text,
   return impl_->commitScene(sceneName, std::move(*staged));
 }
 
+namespace {
+
+class StagedPreview : public ScenePreview {
+ public:
+  explicit StagedPreview(StagedScene staged) : staged_(std::move(staged)) {}
+  Entity* find(std::string_view path) const override {
+    const std::size_t slash = path.find('/');
+    const std::string_view root = path.substr(0, slash);
+    for (const auto& e : staged_.entities) {
+      if (e->parent() || e->name() != root) continue;
+      if (slash == std::string_view::npos) return e.get();
+      if (Entity* hit = e->findChild(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+  }
+
+ private:
+  StagedScene staged_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScenePreview> World::previewScene(std::string_view name) {
+  const std::string file = sceneFile(name);
+  std::string text;
+  if (file.empty() || !readTextFile(file, text)) {
+    log::warning("scene \"" + std::string(name) + "\" cannot be read for a preview");
+    return nullptr;
+  }
+  std::string error;
+  std::optional<StagedScene> staged = stageScene(*this, text, file, error);
+  if (!staged) {
+    log::warning(error);
+    return nullptr;
+  }
+  return std::make_unique<StagedPreview>(std::move(*staged));
+}
+
 bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
   // A scene load is a moment to store what the disk refused before.
   store->retry();

@@ -1,15 +1,18 @@
 #include "frontend/gunselection.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "frontend/gun_stats.h"
+#include "frontend/open_address.h"
 #include "frontend/stored_progress.h"
-#include "platform/application.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
+#include "platform/toast.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "round/progress_keys.h"
@@ -25,6 +28,7 @@ constexpr const char* kEquippedLabel = "Equiped";
 constexpr int kLockedLook = 0;
 constexpr int kOwnedLook = 1;
 constexpr int kVideoCredit = 100;
+constexpr const char* kNotEnoughCoins = "Not enough coins";
 
 void showOwnedLook(dt::Entity& panel) {
   panel.child(kLockedLook)->setActive(false);
@@ -67,6 +71,22 @@ void gunselection::onFirstFrame() {
   // The equipped label is set only when gun 0 is the one equipped; otherwise the label keeps the
   // scene's text.
   if (equipvalue == 0) setEquipLabel(kEquippedLabel);
+
+  if (!gunstatstexts.empty()) {
+    if (auto guns = dt::frontend::readRoundGunStats(world(), statsscene, statsweapons)) {
+      for (const dt::frontend::GunStats& g : *guns) {
+        statsLines_.push_back(dt::frontend::gunStatsLines(g));
+      }
+    }
+    showGunStats();
+  }
+}
+
+void gunselection::showGunStats() {
+  const auto at = static_cast<std::size_t>(showcarvalue);
+  for (std::size_t line = 0; line < gunstatstexts.size(); ++line) {
+    gunstatstexts[line]->setText(at < statsLines_.size() ? statsLines_[at][line] : std::string());
+  }
 }
 
 void gunselection::onnext() { browse(+1); }
@@ -84,6 +104,7 @@ void gunselection::browse(int step) {
   panel(showcarvalue).setActive(true);
   model(showcarvalue).setActive(true);
   showButtonsFor(panel(showcarvalue).child(kLockedLook)->activeSelf());
+  showGunStats();
 }
 
 void gunselection::OnBuyClick() {
@@ -110,6 +131,7 @@ void gunselection::OnBuyClick() {
   } else {
     dt::log::info(std::to_string(price));
     get<dt::AudioSource>()->playOneShot(notenoughgems);
+    dt::showToast(world(), kNotEnoughCoins);
   }
 }
 
@@ -135,13 +157,11 @@ void gunselection::onbackclick() {
 void gunselection::OnBackClick() { world().loadScene("mainmenu"); }
 
 void gunselection::Onrateusclick() {
-  dt::Application& app = dt::application();
-  app.openAddress(app.buildSettings().storePageAddress);
+  dt::frontend::openBuildAddress(world(), dt::frontend::BuildAddress::StorePage);
 }
 
 void gunselection::OnPrivacyPolicyclick() {
-  dt::Application& app = dt::application();
-  app.openAddress(app.buildSettings().privacyPolicyAddress);
+  dt::frontend::openBuildAddress(world(), dt::frontend::BuildAddress::PrivacyPolicy);
 }
 
 void gunselection::showButtonsFor(bool locked) {
@@ -188,6 +208,14 @@ std::string equipLabelCheck(const gunselection& g) {
                                            : "the equip button's first child must carry a UIText";
 }
 
+std::string statsLinesCheck(const gunselection& g) {
+  const bool whole =
+      g.gunstatstexts.size() == dt::frontend::kGunStatLines &&
+      std::find(g.gunstatstexts.begin(), g.gunstatstexts.end(), nullptr) == g.gunstatstexts.end();
+  if (g.gunstatstexts.empty() || whole) return {};
+  return "must name a text for each of the 4 lines (damage, fire rate, magazine, range), or none";
+}
+
 std::string shownGunCheck(const gunselection& g) {
   return g.showcarvalue >= 0 && g.showcarvalue < gunselection::kGunCount
              ? std::string()
@@ -219,6 +247,9 @@ const dt::Registration<gunselection> registration(
           .field("highestsurvivaltime", &gunselection::highestsurvivaltime)
           .field("highestkilledvaluetext", &gunselection::highestkilledvaluetext)
           .field("highestsurvivevaluetext", &gunselection::highestsurvivevaluetext)
+          .field("gunstatstexts", &gunselection::gunstatstexts)
+          .field("statsscene", &gunselection::statsscene)
+          .field("statsweapons", &gunselection::statsweapons)
           .operation("onnext", &gunselection::onnext)
           .operation("onpreviouscar", &gunselection::onpreviouscar)
           .operation("OnBuyClick", &gunselection::OnBuyClick)
@@ -241,6 +272,7 @@ const dt::Registration<gunselection> registration(
       t.check("carepuipandbuybutton", equipLabelCheck);
       t.requiresSibling<dt::AudioSource>();  // plays notenoughgems
       t.check("showcarvalue", shownGunCheck);
+      t.check("gunstatstexts", statsLinesCheck);
     });
 
 }  // namespace

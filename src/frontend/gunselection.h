@@ -1,6 +1,7 @@
 #pragma once
 // The weapon shop: five guns shown one at a time on a carousel that wraps at both ends, bought
 // with coins and equipped for the next round. The names speak of cars; they mean the guns.
+#include <string>
 #include <vector>
 
 #include "platform/asset.h"
@@ -56,6 +57,14 @@ class gunselection : public dt::Component {
   dt::UIText* highestkilledvaluetext = nullptr;
   dt::UIText* highestsurvivevaluetext = nullptr;
 
+  // ---- the figures of the gun on show (optional) ---------------------------------------------
+  /// Show the damage, fire rate, magazine and range of the gun on show, a line each; empty for
+  /// none, else all four.
+  std::vector<dt::UIText*> gunstatstexts;
+  /// Where the figures come from: the round's scene and the entity of its weapon inventory.
+  std::string statsscene = "Gameplay";
+  std::string statsweapons = "Player/LookPivot/MainCamera/Weapons";
+
   void onnext();
   void onpreviouscar();
   void OnBuyClick();
@@ -76,4 +85,7 @@ class gunselection : public dt::Component {
   dt::Entity& equipButton() const;
   dt::Entity& panel(int gun) const;
   dt::Entity& model(int gun) const;
+  void showGunStats();
+
+  std::vector<std::vector<std::string>> statsLines_;  // by shop index; empty when unknown
 };

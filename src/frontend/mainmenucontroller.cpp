@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/open_address.h"
 #include "frontend/stored_progress.h"
 #include "platform/application.h"
 #include "platform/audio.h"
@@ -65,13 +66,11 @@ void mainmenucontroller::OnYesclick() {
 }
 
 void mainmenucontroller::Onrateusclick() {
-  dt::Application& app = dt::application();
-  app.openAddress(app.buildSettings().storePageAddress);
+  dt::frontend::openBuildAddress(world(), dt::frontend::BuildAddress::StorePage);
 }
 
 void mainmenucontroller::OnPrivacyPolicyclick() {
-  dt::Application& app = dt::application();
-  app.openAddress(app.buildSettings().privacyPolicyAddress);
+  dt::frontend::openBuildAddress(world(), dt::frontend::BuildAddress::PrivacyPolicy);
 }
 
 void mainmenucontroller::disabledialog() { startRoutine(closeSettings()); }

@@ -42,6 +42,10 @@ bool isWebAddress(std::string_view address);
 /// go through Application::openAddress, which does.
 bool launchSystemBrowser(const std::string& address);
 
+/// Addresses whose browser launcher has ended in failure (xdg-open found no browser) since the
+/// last call, oldest first. Looks without waiting; launchers still running are asked again later.
+std::vector<std::string> takeFailedBrowserLaunches();
+
 class Application {
  public:
   /// Receives an address that passed the check; true when it was opened.

@@ -123,6 +123,10 @@ class World {
   const std::string& sceneName() const;
   /// Where the named scene's file is, or empty when no folder has it.
   std::string sceneFile(std::string_view name) const;
+  /// Another scene as its file builds it, without loading it: for reading one scene's data from
+  /// another (the shop shows the round's guns). Null, with the reason logged, when it cannot be
+  /// read.
+  std::unique_ptr<class ScenePreview> previewScene(std::string_view name);
 
   // ---- calls from outside the frame ---------------------------------------------------------
   /// Runs `call` as the handler `handler` of `component`, for a driver that works a component from
@@ -137,6 +141,16 @@ class World {
   // incomplete type.
   friend Impl& implOf(World& world);
   std::unique_ptr<Impl> impl_;
+};
+
+/// The entities of a scene file with the values the file gives them, references among them
+/// resolved, but none of them in the world: nothing of them runs, moves or is drawn, and they go
+/// when the preview does.
+class ScenePreview {
+ public:
+  virtual ~ScenePreview() = default;
+  /// The entity at a slash path from one of the file's roots ("Player/LookPivot"), or null.
+  virtual Entity* find(std::string_view path) const = 0;
 };
 
 }  // namespace dt

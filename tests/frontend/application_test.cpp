@@ -188,5 +188,28 @@ TEST_F(SystemBrowserTest, WithoutXdgOpenTheLaunchFailsWithAWarning) {
   EXPECT_NE(dt::log::lines().back().text.find("cannot start xdg-open"), std::string::npos);
 }
 
+TEST_F(SystemBrowserTest, ALauncherThatGivesUpIsReportedOnceAndOneThatOpensIsNot) {
+  // Waits without blocking the game: each look only collects launchers that have ended.
+  auto failedWithin = [](std::chrono::seconds limit) {
+    std::vector<std::string> failed;
+    for (auto end = std::chrono::steady_clock::now() + limit;
+         failed.empty() && std::chrono::steady_clock::now() < end;) {
+      failed = dt::takeFailedBrowserLaunches();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return failed;
+  };
+  ASSERT_TRUE(dt::launchSystemBrowser("https://opens.example/"));
+  argsWritten();
+  EXPECT_TRUE(failedWithin(std::chrono::seconds(1)).empty());
+
+  // xdg-open with no browser to hand the address to ends with a status of its own.
+  std::ofstream(dir_ / "xdg-open") << "#!/bin/sh\nexit 3\n";
+  ASSERT_TRUE(dt::launchSystemBrowser("https://gives-up.example/"));
+  EXPECT_EQ(failedWithin(std::chrono::seconds(5)),
+            std::vector<std::string>{"https://gives-up.example/"});
+  EXPECT_TRUE(dt::takeFailedBrowserLaunches().empty());
+}
+
 }  // namespace
 }  // namespace frontend_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/toast.h"
 #include "shop_scene.h"
 
 namespace frontend_test {
@@ -290,6 +291,77 @@ TEST_F(ShopTest, RateUsAndPrivacyOpenTheBuildsAddresses) {
   const dt::BuildSettings s = dt::defaultBuildSettings();
   EXPECT_EQ(dt::application().openedAddresses(),
             (std::vector<std::string>{s.storePageAddress, s.privacyPolicyAddress}));
+}
+
+// A round whose guns differ from the shipped ones: shop gun k sits in weapon slot 2, 6, 3, 5, 4.
+// The sniper's slot leaves every figure to the kit's defaults.
+constexpr const char* kRoundWithGuns = R"({"entities": [{"name": "Player", "children": [
+  {"name": "Weapons", "components": [{"type": "WeaponInventory", "fields": {"weaponOrder": [
+    null, null, "Player/Weapons/a", "Player/Weapons/c", "Player/Weapons/e", "Player/Weapons/d",
+    "Player/Weapons/b"]}}],
+   "children": [
+    {"name": "a", "components": [{"type": "WeaponState", "fields": {
+      "damage": 11, "fireRate": 0.5, "bulletsPerClip": 7, "range": 90}}]},
+    {"name": "b", "components": [{"type": "WeaponState", "fields": {
+      "damage": 12.5, "fireRate": 0.04, "bulletsPerClip": 40, "range": 120}}]},
+    {"name": "c", "components": [{"type": "WeaponState", "fields": {
+      "damage": 60, "fireRate": 0.9, "bulletsPerClip": 2, "range": 35}}]},
+    {"name": "d", "components": [{"type": "WeaponState", "fields": {
+      "damage": 33, "fireRate": 0.15, "bulletsPerClip": 20, "range": 300}}]},
+    {"name": "e", "components": [{"type": "WeaponState"}]}]}]}]})";
+
+TEST_F(ShopTest, EachGunsFiguresAreThoseOfTheRoundsOwnWeapon) {
+  scenes.write("Gameplay", kRoundWithGuns);
+  ShopOptions o;
+  o.gunStats = true;
+  openShop(o);
+  struct Case {
+    int gun;
+    const char* damage;
+    const char* fireRate;
+    const char* magazine;
+    const char* range;
+  };
+  const Case cases[] = {
+      {0, "Damage 11", "Fire rate 2 a second", "Magazine 7", "Range 90 m"},
+      {1, "Damage 12.5", "Fire rate 25 a second", "Magazine 40", "Range 120 m"},
+      {2, "Damage 60", "Fire rate 1.1 a second", "Magazine 2", "Range 35 m"},
+      {3, "Damage 33", "Fire rate 6.7 a second", "Magazine 20", "Range 300 m"},
+      {4, "Damage 20", "Fire rate 10 a second", "Magazine 30", "Range 200 m"},  // kit defaults
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gun);
+    browseTo(c.gun);
+    EXPECT_EQ(text("Canvas/damage"), c.damage);
+    EXPECT_EQ(text("Canvas/firerate"), c.fireRate);
+    EXPECT_EQ(text("Canvas/magazine"), c.magazine);
+    EXPECT_EQ(text("Canvas/range"), c.range);
+  }
+}
+
+TEST_F(ShopTest, WithoutTheRoundsGunsTheFiguresStayEmptyAndTheShopWorks) {
+  // The test's round is a stand-in with no weapons.
+  ShopOptions o;
+  o.gunStats = true;
+  openShop(o);
+  EXPECT_EQ(text("Canvas/damage"), "");
+  EXPECT_NE(lastLog().find("the shop shows no gun figures"), std::string::npos) << lastLog();
+  shop().onnext();
+  EXPECT_EQ(text("Canvas/range"), "");
+  EXPECT_EQ(shop().showcarvalue, 1);
+}
+
+TEST_F(ShopTest, RateUsSaysSoWhenTheBrowserCannotStartAndNothingWhenItDoes) {
+  openShop();
+  bool starts = false;
+  dt::application().setAddressOpener([&](const std::string&) { return starts; });
+  shop().Onrateusclick();
+  EXPECT_EQ(dt::toastText(world), "No browser could be started for the store page");
+  frames(200);  // over three seconds
+  EXPECT_EQ(dt::toastText(world), "");
+  starts = true;
+  shop().OnPrivacyPolicyclick();
+  EXPECT_EQ(dt::toastText(world), "");
 }
 
 TEST_F(ShopTest, AShownIndexOutsideTheShopIsACheckedFaultNotAReadPastTheEnd) {

@@ -16,6 +16,8 @@ struct ShopOptions {
   bool ownSource = true;
   /// Children of every status panel.
   std::string panelChildren = R"({"name": "locked"}, {"name": "owned", "active": false})";
+  /// The four texts of the gun on show's figures, read from the scene "Gameplay".
+  bool gunStats = false;
 };
 
 inline std::string shopScene(const ShopOptions& o = {}) {
@@ -37,7 +39,11 @@ inline std::string shopScene(const ShopOptions& o = {}) {
          uiText("highestsurvivevaluetext") + R"(,
       {"name": "carepuipandbuybutton0"},
       {"name": "carepuipandbuybutton1", "active": false, "children": [)" +
-         uiText("label", "Equip") + "]}" + panels + R"(,
+         uiText("label", "Equip") + "]}" + panels +
+         (o.gunStats ? ", " + uiText("damage") + ", " + uiText("firerate") + ", " +
+                           uiText("magazine") + ", " + uiText("range")
+                     : std::string()) +
+         R"(,
       {"name": "loading", "active": false}]},
     {"name": "musicsource", "components": [{"type": "AudioSource", "fields": {"mute": )" +
          (o.musicMuted ? "true" : "false") + R"(}}]},
@@ -51,8 +57,11 @@ inline std::string shopScene(const ShopOptions& o = {}) {
       "carunlocklockbutton": [)" +
          panelRefs + R"(],
       "highestkilledvaluetext": "Canvas/highestkilledvaluetext",
-      "highestsurvivevaluetext": "Canvas/highestsurvivevaluetext"}})" +
-         (o.ownSource ? R"(, {"type": "AudioSource"})" : "") + "]}]}";
+      "highestsurvivevaluetext": "Canvas/highestsurvivevaluetext")" +
+         (o.gunStats ? R"(, "statsweapons": "Player/Weapons", "gunstatstexts": [
+            "Canvas/damage", "Canvas/firerate", "Canvas/magazine", "Canvas/range"])"
+                     : "") +
+         "}}" + (o.ownSource ? R"(, {"type": "AudioSource"})" : "") + "]}]}";
 }
 
 }  // namespace frontend_test
