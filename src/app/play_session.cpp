@@ -30,6 +30,7 @@
 #include "engine/data_folder_lock.h"
 #include "engine/game_viewport.h"
 #include "engine/scene_loader.h"
+#include "frontend/open_address.h"
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -134,6 +135,8 @@ int runPlay(const PlayOptions& options) {
   ImGuiLayer imgui(*window);
   UiRenderer ui(textures, imgui.fonts());
   InputMapping inputs(world.input(), recorder ? &*recorder : nullptr);
+  // A screen that takes touches is played by touch until a key or the mouse says otherwise.
+  world.input().setTouchInUse(SDL_GetNumTouchDevices() > 0);
   FrameStats stats(10);
   FramePacer pacer(fps);
 
@@ -167,6 +170,9 @@ int runPlay(const PlayOptions& options) {
     if (recorder) recorder->frame(dt, screen);
     world.frame(dt);
     holdPointer(inputs.capture(world.input().pointerCaptureWanted()));
+    for (const std::string& address : takeFailedBrowserLaunches()) {
+      frontend::sayNoBrowser(world, address);
+    }
     mixer.update(world);
     const Clock::time_point updated = Clock::now();
 

@@ -55,11 +55,13 @@ void Input::apply(const Event& e) {
   switch (e.kind) {
     case EventKind::KeyDown:
       if (held_.insert(e.key).second) pressed_.insert(e.key);
+      touchInUse_ = false;
       break;
     case EventKind::KeyUp:
       if (held_.erase(e.key)) released_.insert(e.key);
       break;
     case EventKind::PointerDown: {
+      touchInUse_ = e.id != 0;
       Pointer& p = pointerSlot(e.id);
       p.delta = p.held ? e.position - p.position : Vec2{};
       p.position = e.position;

@@ -33,6 +33,13 @@ class Input {
   float axis(std::string_view name) const;
   Vec2 screenSize() const { return screenSize_; }
 
+  // ---- the input in use -----------------------------------------------------------------------
+  /// Whether the player plays by touch (a finger, pointers 1 and up, went down last) or at a
+  /// desktop (a key, a mouse button or the mouse's pointer 0 did); what the platform said at start
+  /// until then. Hints name the controls of the one in use.
+  bool touchInUse() const { return touchInUse_; }
+  void setTouchInUse(bool touch) { touchInUse_ = touch; }
+
   // ---- mouse-look ----------------------------------------------------------------------------
   /// Asked by the game every frame it wants the desktop's mouse held for looking (a round that is
   /// running with nothing over it): the window then captures the pointer, hides it and feeds its
@@ -75,6 +82,7 @@ class Input {
   std::unordered_map<std::string, float> axes_, impulses_, frameImpulses_;
   Vec2 screenSize_{1280, 720};
   bool captureWanted_ = false;
+  bool touchInUse_ = false;
 };
 
 /// Movement of the captured mouse in the frame, window pixels: x to the right, y downwards.

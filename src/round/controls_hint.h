@@ -1,0 +1,40 @@
+#pragma once
+// The first round's controls: a panel that names the controls of the input in use (the keys and
+// the mouse at a desktop, the stick and the look area on a touch screen) over the player's very
+// first round, until the player closes it. Closing is remembered in the store, so no later round
+// shows it again; a round left before it was closed shows it once more next time.
+//
+// The panel lists the controls of whichever input the player last used, so a player who picks up
+// the mouse on a touch laptop sees the desktop's. It closes with its button or, at a desktop,
+// with Return.
+#include <string>
+
+#include "platform/component.h"
+
+namespace dt {
+class UIText;
+}  // namespace dt
+
+/// int, 1 once the player has closed the first round's controls panel (absent before).
+inline constexpr const char* kControlsHintSeenKey = "hints.controls";
+
+class ControlsHint : public dt::Component {
+ public:
+  /// The panel, inactive in the scene; shown on the round's first frame until closed.
+  dt::Entity* panel = nullptr;
+  /// Where the controls are listed.
+  dt::UIText* text = nullptr;
+  std::string desktopText;
+  std::string touchText;
+  /// Whose controls are listed: "desktop" or "touch", empty while the panel is closed (state).
+  std::string shownFor;
+
+  /// Closes the panel for good (its button).
+  void dismiss();
+
+  void onFirstFrame() override;
+  void onFrame() override;
+
+ private:
+  void showControls();
+};
