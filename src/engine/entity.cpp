@@ -97,8 +97,16 @@ Entity* Entity::findChild(std::string_view path) const {
 }
 
 std::string Entity::path() const {
-  std::string out = name_;
-  for (const Entity* p = parent_; p; p = p->parent_) out = p->name_ + "/" + out;
+  // Sized first and filled from the end: prepending name by name costs the square of the depth.
+  std::size_t size = name_.size();
+  for (const Entity* p = parent_; p; p = p->parent_) size += p->name_.size() + 1;
+  std::string out(size, '/');
+  std::size_t end = size;
+  for (const Entity* e = this; e; e = e->parent_) {
+    end -= e->name_.size();
+    out.replace(end, e->name_.size(), e->name_);
+    if (end > 0) --end;  // the '/' before it stays
+  }
   return out;
 }
 

@@ -57,12 +57,24 @@ void World::Impl::deactivateComponent(Component& c) {
   for (auto& s : systems) s->componentDeactivated(c);
 }
 
-void World::Impl::refreshActive(Entity& e) {
+void World::Impl::refreshActive(Entity& root) {
+  // Parents before children, depth first, with a stack of its own: a tree nested at run time may
+  // be deeper than the call stack would take.
+  std::vector<Entity*> pending{&root};
+  while (!pending.empty()) {
+    Entity& e = *pending.back();
+    pending.pop_back();
+    if (!refreshActiveOf(e)) continue;  // descendants are consistent with an unchanged parent
+    // Handlers may have re-parented: take the children as they are now.
+    const auto& kids = e.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(*it);
+  }
+}
+
+bool World::Impl::refreshActiveOf(Entity& e) {
   bool now = e.activeSelf() && (!e.parent() || e.parent()->activeInHierarchy());
   if (e.isDestroyed()) now = false;
-  if (now == e.activeInHierarchy()) {
-    return;  // descendants are consistent with an unchanged parent
-  }
+  if (now == e.activeInHierarchy()) return false;
   A::setActiveInHierarchy(e, now);
   // Handlers may add components or re-parent: walk copies.
   std::vector<Component*> comps;
@@ -82,8 +94,7 @@ void World::Impl::refreshActive(Entity& e) {
       routines.stopAll(*c);
     }
   }
-  std::vector<Entity*> kids = e.children();
-  for (Entity* k : kids) refreshActive(*k);
+  return true;
 }
 
 void World::Impl::markForDestroy(Entity& e) {
@@ -104,10 +115,31 @@ void World::Impl::markForDestroy(Entity& e) {
   marked.push_back(e.id());
 }
 
-void World::Impl::teardown(Entity& e) {
-  // Children first, so that a parent's destroyed handler still finds nothing half-gone above it.
-  std::vector<Entity*> kids = e.children();
-  for (Entity* k : kids) teardown(*k);
+void World::Impl::teardown(Entity& root) {
+  // Children first, so that a parent's destroyed handler still finds nothing half-gone above it;
+  // each entity's children are taken when it is reached, and its own turn comes once they are
+  // done. A stack of its own: the tree may be deeper than the call stack would take.
+  struct Visit {
+    Entity* entity;
+    std::vector<Entity*> kids;
+    std::size_t next = 0;
+  };
+  std::vector<Visit> pending;
+  pending.push_back({&root, root.children()});
+  while (!pending.empty()) {
+    Visit& top = pending.back();
+    if (top.next < top.kids.size()) {
+      Entity* kid = top.kids[top.next++];
+      pending.push_back({kid, kid->children()});  // may move `top`: not used after this
+      continue;
+    }
+    Entity& e = *top.entity;
+    pending.pop_back();
+    teardownOf(e);
+  }
+}
+
+void World::Impl::teardownOf(Entity& e) {
   for (auto& c : A::components(e)) {
     if (A::active(*c)) {
       A::active(*c) = false;
@@ -155,7 +187,8 @@ void World::Impl::destroyMarked() {
 
 void World::Impl::freeDestroyed() {
   std::erase_if(components, [](Component* c) { return A::destroyed(*c); });
-  for (auto& list : handlerLists) std::erase_if(list, [](Component* c) { return A::destroyed(*c); });
+  for (auto& list : handlerLists)
+    std::erase_if(list, [](Component* c) { return A::destroyed(*c); });
   std::erase_if(startQueue, [](Component* c) { return A::destroyed(*c); });
   for (const auto& e : entities) {
     if (e->isDestroyed()) byId.erase(e->id());
@@ -174,7 +207,7 @@ Entity& World::createEntity(std::string name) {
 
 namespace {
 
-Entity& cloneTree(World::Impl& w, const Entity& from, Entity* parent, CloneMap& map) {
+Entity& cloneOne(World::Impl& w, const Entity& from, Entity* parent, CloneMap& map) {
   Entity& to = w.newEntity(from.name(), parent);
   to.setTag(from.tag());
   to.setLayer(from.layer());
@@ -189,10 +222,27 @@ Entity& cloneTree(World::Impl& w, const Entity& from, Entity* parent, CloneMap& 
     A::enabledFlag(copy) = c->enabled();
     map.components[c.get()] = &copy;
   }
-  for (const Entity* k : from.children()) {
-    if (!k->isDestroyed()) cloneTree(w, *k, &to, map);
-  }
   return to;
+}
+
+// Depth first, parents before children, as the original was built; a stack of its own, as the
+// original may be nested deeper than the call stack would take.
+Entity& cloneTree(World::Impl& w, const Entity& from, CloneMap& map) {
+  Entity& root = cloneOne(w, from, nullptr, map);
+  std::vector<std::pair<const Entity*, Entity*>> pending;  // original, parent of its copy
+  auto pushChildren = [&](const Entity& original, Entity& copy) {
+    const auto& kids = original.children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+      if (!(*it)->isDestroyed()) pending.emplace_back(*it, &copy);
+    }
+  };
+  pushChildren(from, root);
+  while (!pending.empty()) {
+    auto [original, parent] = pending.back();
+    pending.pop_back();
+    pushChildren(*original, cloneOne(w, *original, parent, map));
+  }
+  return root;
 }
 
 }  // namespace
@@ -200,7 +250,7 @@ Entity& cloneTree(World::Impl& w, const Entity& from, Entity* parent, CloneMap& 
 Entity& World::instantiate(const Entity& original, Vec3 position, Quat rotation, Entity* parent) {
   Impl& w = *impl_;
   CloneMap map;
-  Entity& root = cloneTree(w, original, nullptr, map);
+  Entity& root = cloneTree(w, original, map);
   root.setName(original.name() + "(Clone)");
   for (const auto& [from, to] : map.components) {
     for (const FieldInfo& f : from->type().fields) f.copy(*from, *to, map);

@@ -61,7 +61,7 @@ class Stager {
     if (!doc.contains("entities") || !doc["entities"].is_array()) {
       fail("", "", "\"entities\" must be a list");
     }
-    for (const json& e : doc["entities"]) build(e, nullptr);
+    for (const json& e : doc["entities"]) build(e, nullptr, 1);
     for (const PendingFields& p : pending_) applyFields(p);
     checkFields();
     return std::move(staged_);
@@ -88,13 +88,37 @@ class Stager {
   Vec3 vec3(const json& e, const char* key, Vec3 fallback, const std::string& path) const {
     if (!e.contains(key)) return fallback;
     Vec3 out;
-    std::string err = FieldCodec<Vec3>::decode(toValue(e[key]), out, refs_);
+    std::string err = FieldCodec<Vec3>::decode(fieldValue(e[key], path, key), out, refs_);
     if (!err.empty()) fail(path, key, err);
     return out;
   }
 
-  void build(const json& e, Entity* parent) {
+  /// A field's JSON as a Value, once it is known to nest no deeper than the limit: the conversion
+  /// and the checks after it recurse over the lists.
+  Value fieldValue(const json& j, const std::string& path, const std::string& field) const {
+    std::vector<std::pair<const json*, int>> pending{{&j, 1}};
+    while (!pending.empty()) {
+      auto [at, level] = pending.back();
+      pending.pop_back();
+      if (!at->is_array() && !at->is_object()) continue;
+      if (level > kMaxValueNesting) {
+        fail(path, field,
+             "lists nested deeper than " + std::to_string(kMaxValueNesting) + " levels");
+      }
+      for (const json& item : *at) pending.emplace_back(&item, level + 1);
+    }
+    return toValue(j);
+  }
+
+  void build(const json& e, Entity* parent, int depth) {
     std::string parentPath = parent ? parent->path() + "/" : "";
+    if (depth > kMaxSceneDepth) {
+      // Refused before anything of it is read: a tree this deep is a broken or hostile file.
+      fail(parentPath + (e.is_object() && e.contains("name") && e["name"].is_string()
+                             ? e["name"].get<std::string>()
+                             : "?"),
+           "", "children nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+    }
     if (!e.is_object()) fail(parentPath + "?", "", "an entity must be a JSON object");
     if (!e.contains("name") || !e["name"].is_string() || e["name"].get<std::string>().empty()) {
       fail(parentPath + "?", "name", "every entity needs a non-empty name");
@@ -128,7 +152,8 @@ class Stager {
     entity.transform().setLocalPosition(vec3(e, "position", {}, path));
     if (e.contains("rotation")) {
       Quat q;
-      std::string err = FieldCodec<Quat>::decode(toValue(e["rotation"]), q, refs_);
+      std::string err =
+          FieldCodec<Quat>::decode(fieldValue(e["rotation"], path, "rotation"), q, refs_);
       if (!err.empty()) fail(path, "rotation", err);
       entity.transform().setLocalRotation(q);
     }
@@ -140,7 +165,7 @@ class Stager {
     }
     if (e.contains("children")) {
       if (!e["children"].is_array()) fail(path, "children", "expected a list");
-      for (const json& child : e["children"]) build(child, &entity);
+      for (const json& child : e["children"]) build(child, &entity, depth + 1);
     }
   }
 
@@ -169,9 +194,9 @@ class Stager {
       std::string where = type.name + "." + it.key();
       const FieldInfo* field = type.field(it.key());
       if (!field) fail(p.entityPath, where, "unknown field");
+      Value v = fieldValue(it.value(), p.entityPath, where);
       // Objects would read as null, and so pass for an empty reference.
       if (holdsObject(it.value())) fail(p.entityPath, where, "a field value is never an object");
-      Value v = toValue(it.value());
       std::string err = field->set(*p.component, v, refs_);
       if (!err.empty()) {
         // Only a reference that failed to resolve is ambiguous: text may spell any name.

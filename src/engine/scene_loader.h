@@ -20,6 +20,12 @@
 
 namespace dt {
 
+/// The deepest entity tree a scene file may hold: roots are level 1. Deeper files are refused at
+/// load (shipped scenes go 6 deep).
+inline constexpr int kMaxSceneDepth = 64;
+/// The deepest a field value may nest lists (a list of lists is 2).
+inline constexpr int kMaxValueNesting = 8;
+
 /// Builds the entities of a scene file without placing them in the world. On failure returns
 /// nothing and sets `error` to one line naming the file, the entity and the field.
 std::optional<StagedScene> stageScene(World& world, std::string_view text, const std::string& label,

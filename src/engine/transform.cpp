@@ -1,22 +1,75 @@
 #include "platform/transform.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "platform/entity.h"
 
 namespace dt {
 
 namespace {
+
 const Transform* parentOf(const Transform& t) {
   Entity* p = t.entity().parent();
   return p ? &p->transform() : nullptr;
 }
+
+/// A transform and its ancestors, the root last. Most chains are a few levels deep and stay in
+/// the inline part; a deeper one (a tree nested at run time) spills into the heap.
+class Chain {
+ public:
+  explicit Chain(const Transform& t) {
+    for (const Transform* p = &t; p; p = parentOf(*p)) {
+      if (size_ < kInline) {
+        inline_[size_] = p;
+      } else {
+        if (spill_.empty()) spill_.assign(inline_.begin(), inline_.end());
+        spill_.push_back(p);
+      }
+      ++size_;
+    }
+  }
+  std::size_t size() const { return size_; }
+  /// Level `i` counted from the root (0) down to the transform itself (size() - 1).
+  const Transform& fromRoot(std::size_t i) const {
+    const std::size_t at = size_ - 1 - i;
+    return *(spill_.empty() ? inline_[at] : spill_[at]);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 16;
+  std::array<const Transform*, kInline> inline_{};
+  std::vector<const Transform*> spill_;
+  std::size_t size_ = 0;
+};
+
+struct WorldPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// World values are composed from the root down in a loop, not by asking the parent (which asked
+// its own parent, and so on): the cost is the depth of the chain and the stack never grows with
+// it. The arithmetic is the same, level by level, as a parent's transformPoint, rotation and
+// lossyScale would do.
+WorldPose worldPose(const Transform& t) {
+  const Chain chain(t);
+  const Transform& root = chain.fromRoot(0);
+  WorldPose pose{root.localPosition(), root.localRotation(), root.localScale()};
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    const Transform& level = chain.fromRoot(i);
+    pose.position = pose.position + pose.rotation * scale(pose.scale, level.localPosition());
+    pose.rotation = normalized(pose.rotation * level.localRotation());
+    pose.scale = scale(pose.scale, level.localScale());
+  }
+  return pose;
+}
+
 }  // namespace
 
-Vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->transformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return worldPose(*this).position; }
 
 void Transform::setPosition(Vec3 position) {
   const Transform* p = parentOf(*this);
@@ -25,8 +78,12 @@ void Transform::setPosition(Vec3 position) {
 }
 
 Quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? normalized(p->rotation() * localRotation_) : localRotation_;
+  const Chain chain(*this);
+  Quat out = chain.fromRoot(0).localRotation();
+  for (std::size_t i = 1; i < chain.size(); ++i) {
+    out = normalized(out * chain.fromRoot(i).localRotation());
+  }
+  return out;
 }
 
 void Transform::setRotation(Quat rotation) {
@@ -36,17 +93,21 @@ void Transform::setRotation(Quat rotation) {
 }
 
 Vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? scale(p->lossyScale(), localScale_) : localScale_;
+  const Chain chain(*this);
+  Vec3 out = chain.fromRoot(0).localScale();
+  for (std::size_t i = 1; i < chain.size(); ++i) out = scale(out, chain.fromRoot(i).localScale());
+  return out;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  const WorldPose pose = worldPose(*this);
+  return pose.position + pose.rotation * scale(pose.scale, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 r = inverse(rotation()) * (world - position());
+  const WorldPose pose = worldPose(*this);
+  Vec3 s = pose.scale;
+  Vec3 r = inverse(pose.rotation) * (world - pose.position);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
   return {safeDiv(r.x, s.x), safeDiv(r.y, s.y), safeDiv(r.z, s.z)};
 }

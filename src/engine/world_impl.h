@@ -80,11 +80,15 @@ struct World::Impl {
   void registerComponent(Component& c);
   /// Recomputes the active-in-hierarchy flag below `e` and runs the transitions it causes.
   void refreshActive(Entity& e);
+  /// The same for `e` alone; false when its flag did not change (nor, then, any below it).
+  bool refreshActiveOf(Entity& e);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void markForDestroy(Entity& e);
   void destroyMarked();
+  /// Runs the deactivated and destroyed handlers of `e` and everything below it, children first.
   void teardown(Entity& e);
+  void teardownOf(Entity& e);
   void freeDestroyed();
 
   // ---- frame steps ---------------------------------------------------------------------------

@@ -61,12 +61,17 @@ class Entity {
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
-  template <class T> T* get() const;
+  template <class T>
+  T* get() const;
   /// The first T on this entity or below it, depth first; inactive descendants only on request.
-  template <class T> T* getInChildren(bool includeInactive = false) const;
-  template <class T> std::vector<T*> getAllInChildren(bool includeInactive = false) const;
-  template <class T> T* getInParent() const;
-  template <class T> T* add();
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> getAllInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* getInParent() const;
+  template <class T>
+  T* add();
   Component& add(const TypeInfo& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -78,7 +83,8 @@ class Entity {
   friend class Component;
   Entity(World& world, std::uint64_t id, std::string name);
 
-  template <class Visit> bool visitDepthFirst(bool includeInactive, Visit&& visit) const;
+  template <class Visit>
+  bool visitDepthFirst(bool includeInactive, Visit&& visit) const;
   void refreshActive();
 
   World* world_;
@@ -100,29 +106,39 @@ class Entity {
 
 // ---- templates -------------------------------------------------------------------------------
 
-template <class T> T* Entity::get() const {
+template <class T>
+T* Entity::get() const {
   for (const auto& c : components_) {
     if (auto* hit = dynamic_cast<T*>(c.get()); hit && !c->destroyed_) return hit;
   }
   return nullptr;
 }
 
-template <class Visit> bool Entity::visitDepthFirst(bool includeInactive, Visit&& visit) const {
-  if (!includeInactive && !activeInHierarchy_) return false;
-  if (visit(*this)) return true;
-  for (const Entity* c : children_) {
-    if (c->visitDepthFirst(includeInactive, visit)) return true;
+template <class Visit>
+bool Entity::visitDepthFirst(bool includeInactive, Visit&& visit) const {
+  // Parents before children, in child order, with a stack of its own rather than the call stack:
+  // a tree nested at run time has no depth limit.
+  std::vector<const Entity*> pending{this};
+  while (!pending.empty()) {
+    const Entity* e = pending.back();
+    pending.pop_back();
+    if (!includeInactive && !e->activeInHierarchy_) continue;
+    if (visit(*e)) return true;
+    for (auto it = e->children_.rbegin(); it != e->children_.rend(); ++it) pending.push_back(*it);
   }
   return false;
 }
 
-template <class T> T* Entity::getInChildren(bool includeInactive) const {
+template <class T>
+T* Entity::getInChildren(bool includeInactive) const {
   T* found = nullptr;
-  visitDepthFirst(includeInactive, [&](const Entity& e) { return (found = e.get<T>()) != nullptr; });
+  visitDepthFirst(includeInactive,
+                  [&](const Entity& e) { return (found = e.get<T>()) != nullptr; });
   return found;
 }
 
-template <class T> std::vector<T*> Entity::getAllInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Entity::getAllInChildren(bool includeInactive) const {
   std::vector<T*> found;
   visitDepthFirst(includeInactive, [&](const Entity& e) {
     for (const auto& c : e.components_) {
@@ -133,19 +149,26 @@ template <class T> std::vector<T*> Entity::getAllInChildren(bool includeInactive
   return found;
 }
 
-template <class T> T* Entity::getInParent() const {
+template <class T>
+T* Entity::getInParent() const {
   for (const Entity* e = this; e; e = e->parent_) {
     if (T* hit = e->get<T>()) return hit;
   }
   return nullptr;
 }
 
-template <class T> T* Component::get() const { return entity_->get<T>(); }
+template <class T>
+T* Component::get() const {
+  return entity_->get<T>();
+}
 
 }  // namespace dt
 
 #include "platform/registry.h"
 
 namespace dt {
-template <class T> T* Entity::add() { return static_cast<T*>(&add(typeInfoOf<T>())); }
+template <class T>
+T* Entity::add() {
+  return static_cast<T*>(&add(typeInfoOf<T>()));
+}
 }  // namespace dt
