@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "engine/engine_access.h"
 #include "platform/component.h"
 #include "platform/entity.h"
 
@@ -128,7 +127,7 @@ std::string missingKind(const Entity& e, const std::vector<ComponentKind>& kinds
     bool found = false;
     for (const auto& c : e.components()) {
       // A component destroyed this frame is as good as gone: Entity::get skips it too.
-      found = found || (kind.is(*c) && !EngineAccess::destroyed(*c));
+      found = found || (kind.is(*c) && !c->isDestroyed());
     }
     if (!found) return kindName(kind.type);
   }

@@ -21,8 +21,9 @@ std::string nestedScene(int depth) {
     if (i == depth) text += R"(, "components": [{"type": "CoreProbe"}])";
     if (i < depth) text += R"(, "children": [)";
   }
+  text += "}";  // the deepest entity
   for (int i = 1; i < depth; ++i) text += "]}";
-  return text + "}]}";
+  return text + "]}";
 }
 
 std::string nestedPath(int depth) {
