@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/asset.h"
+
 namespace dt {
 
 namespace fs = std::filesystem;
@@ -29,7 +31,8 @@ std::vector<std::string> defaultAssetFolders() {
 
 std::string findAssetFile(const std::vector<std::string>& folders, std::string_view name,
                           std::initializer_list<std::string_view> extensions) {
-  if (name.empty()) return {};
+  // Scene files are refused with such a name; this keeps any other way in from leaving assets/.
+  if (!isAssetName(name)) return {};
   std::vector<std::string> candidates;
   for (std::string_view ext : extensions) {
     if (name.size() > ext.size() && name.ends_with(ext) &&

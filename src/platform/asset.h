@@ -2,8 +2,25 @@
 // Assets are named, not loaded, at this level: a field holds the name of a sprite or a sound that
 // the renderer or the mixer finds under assets/. An empty name means "none".
 #include <string>
+#include <string_view>
 
 namespace dt {
+
+/// Whether `name` can only name a file inside the asset folders: plain names joined by '/' (a
+/// subfolder is fine), none of them empty, "." or "..", and no backslash or NUL. A scene file is
+/// outside input: a name that is absolute or climbs out would open any file the game can read.
+inline bool isAssetName(std::string_view name) {
+  if (name.empty() || name.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
+    return false;
+  }
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = name.find('/', start);
+    const std::string_view part = name.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
 
 template <class Tag>
 struct AssetRef {

@@ -64,7 +64,9 @@ inline std::string expected(const char* what, const Value& v) {
 }
 
 template <class T>
-void plainCopy(const T& from, T& to, const CloneMap&) { to = from; }
+void plainCopy(const T& from, T& to, const CloneMap&) {
+  to = from;
+}
 
 /// Reads a list of exactly N numbers into out.
 template <std::size_t N>
@@ -78,7 +80,9 @@ bool numbers(const Value& v, float (&out)[N]) {
 }
 
 template <class E>
-E* entityAt(const RefContext& refs, std::string_view path) { return refs.resolve(path); }
+E* entityAt(const RefContext& refs, std::string_view path) {
+  return refs.resolve(path);
+}
 
 }  // namespace codec
 
@@ -225,6 +229,10 @@ struct FieldCodec<AssetRef<Tag>> {
       return {};
     }
     if (!v.isString()) return codec::expected("asset name", v);
+    if (!v.asString().empty() && !isAssetName(v.asString())) {
+      return "\"" + v.asString() + "\" is no asset name: assets are named by their path under " +
+             "assets/, with no leading '/' and no \"..\"";
+    }
     out.name = v.asString();
     return {};
   }
@@ -278,7 +286,9 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
  private:
   template <class E>
-  static T* getOn(E* e) { return e->template get<T>(); }
+  static T* getOn(E* e) {
+    return e->template get<T>();
+  }
 };
 
 template <class T>

@@ -1,7 +1,6 @@
 #include "engine/asset_folders.h"
 
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -55,6 +54,20 @@ TEST_F(AssetFolders, TheFirstFolderThatHasItWins) {
   const std::string mine = touch("first", "crate.bmp");
   touch("second", "crate.bmp");
   EXPECT_EQ(findAssetFile(folders(), "crate", {"bmp"}), mine);
+}
+
+TEST_F(AssetFolders, ANameNeverReachesOutsideTheAssetFolders) {
+  // "secret.bmp" lies beside the asset folders and at an absolute path: neither is found.
+  const std::string outside = touch("", "secret.bmp");
+  fs::create_directories(root_ / "first" / "ui");
+  const std::string inside = touch("first/ui", "crate.bmp");
+  EXPECT_EQ(findAssetFile(folders(), "ui/crate", {"bmp"}), inside);
+  for (const std::string& name : {std::string("../secret"), std::string("ui/../../secret"), outside,
+                                  outside.substr(0, outside.size() - 4), std::string("./ui/crate"),
+                                  std::string("ui//crate"), std::string("ui\\crate")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(findAssetFile(folders(), name, {"bmp"}), "");
+  }
 }
 
 }  // namespace
