@@ -7,6 +7,7 @@
 #include <optional>
 #include <random>
 
+#include "app/number_options.h"
 #include "app/subcommand.h"
 #include "driver/autopilot/autoplay.h"
 #include "driver/scenario/script_error.h"
@@ -60,7 +61,8 @@ int autoplay(AutoplayArguments& args, const CLI::App& command) {
     std::cerr << "deadtime autoplay: " << e.what() << "\n";
     return dt::app::kUsageError;
   }
-  if (record && !record.flush()) {
+  // A failed write leaves the stream failed, which reads as false: ask whether one was opened.
+  if (record.is_open() && !record.flush()) {
     std::cerr << "deadtime autoplay: the replay \"" << args.record << "\" was not written whole\n";
     return 1;
   }
@@ -76,16 +78,17 @@ const dt::app::SubcommandRegistration registration(
            "Exit code: 0 played, 1 the replay could not be written, 2 bad arguments or a scene "
            "that cannot be loaded, 4 another copy of the game uses the data folder. The summary "
            "and the replay format are described in docs/autopilot.md.");
-       command.add_option("--seed", o.seed, "seed of the random source (default: random)");
+       command.add_option("--seed", o.seed, "seed of the random source (default: random)")
+           ->check(dt::app::wholeNumber());
        command.add_option("--data-dir", args->dataFolder,
                           "data folder whose progress the round starts from and pays into "
                           "(default: a scratch folder, removed afterwards)");
        command
            .add_option("--max-seconds", o.maxSeconds,
                        "seconds of play after which the round is stopped (default: 600)")
-           ->check(CLI::PositiveNumber);
+           ->check(dt::app::positiveNumber());
        command.add_option("--dt", o.frameTime, "length of every frame, seconds (default: 1/60)")
-           ->check(CLI::Range(1e-4, 1.0));
+           ->check(dt::app::finiteNumber(1e-4, 1.0));
        command.add_option("--record", args->record,
                           "write the round as a scenario script that `deadtime run` replays");
        return [args, &command] { return autoplay(*args, command); };

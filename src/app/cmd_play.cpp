@@ -2,8 +2,10 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <memory>
 
+#include "app/number_options.h"
 #include "app/play_session.h"
 #include "app/subcommand.h"
 
@@ -41,18 +43,21 @@ const dt::app::SubcommandRegistration registration(
        command.add_option("--screenshot", o.screenshot,
                           "write a PNG of the last frame drawn (see --frames) and stop");
        command.add_option("--frames", o.frames, "frames to run, then stop (default: until closed)")
-           ->check(CLI::NonNegativeNumber);
-       command.add_option("--width", o.width, "window width")->check(CLI::Range(64, 16384));
-       command.add_option("--height", o.height, "window height")->check(CLI::Range(64, 16384));
+           ->check(dt::app::wholeNumber(0, std::numeric_limits<int>::max()));
+       command.add_option("--width", o.width, "window width")
+           ->check(dt::app::wholeNumber(64, 16384));
+       command.add_option("--height", o.height, "window height")
+           ->check(dt::app::wholeNumber(64, 16384));
        command.add_option("--data-dir", o.dataFolder,
                           "data folder (default: $DEADTIME_DATA_DIR, else the user's data folder)");
-       command.add_option("--seed", args->seed, "seed of the random source (default: random)");
+       command.add_option("--seed", args->seed, "seed of the random source (default: random)")
+           ->check(dt::app::wholeNumber());
        command.add_flag("--stats", o.stats, "print frame-time figures when the session ends");
        command
            .add_option("--fps", o.fps,
                        "at most this many frames a second, with vertical sync (default: 60; 0: "
                        "no limit and no sync, for measuring)")
-           ->check(CLI::Range(0, 1000));
+           ->check(dt::app::wholeNumber(0, 1000));
        command.add_flag("--debug-shapes", o.debugShapes,
                         "start with the debug view on: the debug shapes of NPCs and other "
                         "components over the scene (F3 switches it while playing)");
@@ -60,7 +65,7 @@ const dt::app::SubcommandRegistration registration(
            command
                .add_option("--stand-ins", o.standIns,
                            "add this many coloured boxes in view, standing in for zombies")
-               ->check(CLI::NonNegativeNumber);
+               ->check(dt::app::wholeNumber(0, std::numeric_limits<int>::max()));
        // The boxes are no part of the scene, so a replay without them would play another game.
        command
            .add_option("--record", o.record,

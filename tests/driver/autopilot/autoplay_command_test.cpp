@@ -157,4 +157,47 @@ TEST(AutoplayCommand, RefusesAReplayItCannotWrite) {
             2);
 }
 
+// Every numeric option goes through one shared check: text that would wrap, saturate or is no
+// finite number is refused with a line naming the option, before anything plays.
+TEST(AutoplayCommand, RefusesNumbersThatWouldBecomeOtherNumbersAndAReplayThatWasNotWritten) {
+  dt::scenario::TemporaryFolder dir;
+  const std::string data = " --data-dir " + dir.path() + "/data";
+  struct Case {
+    std::string arguments;
+    int code;
+    std::string line;  // a line of what it says on stderr
+  };
+  const Case cases[] = {
+      {"autoplay --max-seconds nan" + data, 2,
+       "--max-seconds: \"nan\" is not a finite number above 0"},
+      {"autoplay --max-seconds inf" + data, 2,
+       "--max-seconds: \"inf\" is not a finite number above 0"},
+      {"autoplay --max-seconds 0" + data, 2, "--max-seconds: \"0\" is not a finite number above 0"},
+      {"autoplay --seed -1" + data, 2,
+       "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+      {"autoplay --seed 18446744073709551616" + data, 2,
+       "--seed: \"18446744073709551616\" is not a whole number from 0 to 18446744073709551615"},
+      {"autoplay --seed 1.5" + data, 2,
+       "--seed: \"1.5\" is not a whole number from 0 to 18446744073709551615"},
+      {"autoplay --dt nan" + data, 2, "--dt: \"nan\" is not a number from 1e-04 to 1"},
+      {"play --seed -1", 2, "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+      {"play --fps 1e9", 2, "--fps: \"1e9\" is not a whole number from 0 to 1000"},
+      {"play --width 64.5", 2, "--width: \"64.5\" is not a whole number from 64 to 16384"},
+      {"play --frames nan", 2, "--frames: \"nan\" is not a whole number from 0 to 2147483647"},
+      // The round plays, but every write of the replay fails: that is no success.
+      {"autoplay --seed 18446744073709551615 --max-seconds 1 --record /dev/full" + data, 1,
+       "deadtime autoplay: the replay \"/dev/full\" was not written whole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const std::string err = dir.path() + "/err.txt";
+    const int status = std::system(
+        (kProgram + " " + c.arguments + " >/dev/null 2>" + err + " </dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
+    const std::string said = contents(err);
+    EXPECT_NE(said.find(c.line + "\n"), std::string::npos) << said;
+  }
+}
+
 }  // namespace
