@@ -6,6 +6,7 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "shared/progress_keys.h"
 
 dt::DisplayAdNetwork* displayads::network() const {
   dt::AdNetworks* ads = dt::adNetworks(world());
@@ -13,7 +14,8 @@ dt::DisplayAdNetwork* displayads::network() const {
 }
 
 void displayads::onFirstFrame() {
-  privacyvalue = world().settings().getInt("privacyvalue", 0);
+  privacyvalue =
+      world().settings().getInt(dt::progress::kPrivacyValue, dt::progress::kPrivacyValueDefault);
   // Until the privacy notice has been shown, nothing is asked of the network at start-up.
   if (privacyvalue == 0) return;
   dt::log::info("adscalled");

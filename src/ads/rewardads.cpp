@@ -10,12 +10,12 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "round/healthchecker.h"
+#include "shared/video_credit.h"
 
 namespace {
 
 constexpr int kCoinReward = 1;
 constexpr int kReviveReward = 2;
-constexpr int kCoinsPerVideo = 100;
 
 }  // namespace
 
@@ -93,12 +93,10 @@ void rewardads::pay(int reward) {
 }
 
 void rewardads::givereward() {
-  dt::SettingsStore& store = world().settings();
-  const int balance = store.getInt("coinsvalue", 0) + kCoinsPerVideo;
   // The balance grows from the stored value, whatever copy a screen keeps; a scene without a
   // text for it still gets paid.
+  const int balance = dt::progress::creditVideoCoins(world().settings());
   if (goldtext) goldtext->setText(std::to_string(balance));
-  store.setInt("coinsvalue", balance);
 }
 
 void rewardads::showvideoad() {

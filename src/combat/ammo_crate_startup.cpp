@@ -3,19 +3,18 @@
 #include <optional>
 #include <string_view>
 
-#include "round/gun_slots.h"
+#include "shared/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/ammo_crate.h"
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace dt {
 
-
 void AmmoCrate::readEquippedGun() {
-  gunvalue = world().settings().getInt(round::kGunValue, round::kGunValueDefault);
+  gunvalue = world().settings().getInt(progress::kGunValue, progress::kGunValueDefault);
   if (gernadepick) {
     weaponNumber = kGrenadeWeaponNumber;
   } else if (const std::optional<int> slot = gunSlot(gunvalue)) {

@@ -11,7 +11,7 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ bool releasesAfterEachPress(int level) { return level == 3 || level == 4 || leve
 }  // namespace
 
 void autoshot::onFirstFrame() {
-  levelvalue = world().settings().getInt(dt::round::kLevelValue, dt::round::kLevelValueDefault);
+  levelvalue =
+      world().settings().getInt(dt::progress::kLevelValue, dt::progress::kLevelValueDefault);
 }
 
 void autoshot::onFrame() {

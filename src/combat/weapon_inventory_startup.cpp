@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "combat/ammoscript.h"
-#include "round/gun_slots.h"
+#include "shared/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/ammo_readout.h"
 #include "platform/kit/weapon_inventory.h"
@@ -14,13 +14,13 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace dt {
 
-
 void WeaponInventory::applyEquippedGun() {
-  const std::optional<int> slot = gunSlot(world().settings().getInt(round::kGunValue, round::kGunValueDefault));
+  const std::optional<int> slot =
+      gunSlot(world().settings().getInt(progress::kGunValue, progress::kGunValueDefault));
   // A gun index the shop never wrote leaves the weapon the scene chose.
   if (!slot) return;
   firstWeapon = *slot;

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "shared/progress_keys.h"
 
 namespace dt::driver {
 
@@ -52,9 +53,15 @@ RoundState readRound(World& world) {
     }
   }
   SettingsStore& store = world.settings();
-  r.balance = store.getInt("coinsvalue", 0);
-  if (store.has("highestsurvuvaltime")) r.bestTime = store.getFloat("highestsurvuvaltime", 0);
-  if (store.has("highestkilledzombies")) r.bestKills = store.getInt("highestkilledzombies", 0);
+  r.balance = store.getInt(progress::kCoinsValue, progress::kCoinsValueDefault);
+  if (store.has(progress::kHighestSurvivalTime)) {
+    r.bestTime =
+        store.getFloat(progress::kHighestSurvivalTime, progress::kHighestSurvivalTimeDefault);
+  }
+  if (store.has(progress::kHighestKilledZombies)) {
+    r.bestKills =
+        store.getInt(progress::kHighestKilledZombies, progress::kHighestKilledZombiesDefault);
+  }
   return r;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "round/gun_slots.h"
+#include "shared/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"

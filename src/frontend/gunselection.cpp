@@ -15,9 +15,10 @@
 #include "platform/toast.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
+#include "shared/video_credit.h"
 
-namespace keys = dt::round;
+namespace keys = dt::progress;
 
 static_assert(gunselection::kGunCount == keys::kGunCount);
 
@@ -27,7 +28,6 @@ constexpr const char* kEquipLabel = "Equip";
 constexpr const char* kEquippedLabel = "Equiped";
 constexpr int kLockedLook = 0;
 constexpr int kOwnedLook = 1;
-constexpr int kVideoCredit = 100;
 constexpr const char* kNotEnoughCoins = "Not enough coins";
 
 void showOwnedLook(dt::Entity& panel) {
@@ -142,10 +142,7 @@ void gunselection::OnEquipCar() {
 }
 
 void gunselection::Onwatchvideogemsclick() {
-  dt::SettingsStore& store = world().settings();
-  const int credited = store.getInt(keys::kCoinsValue, keys::kCoinsValueDefault) + kVideoCredit;
-  store.setInt(keys::kCoinsValue, credited);
-  coinsvalue = credited;
+  coinsvalue = keys::creditVideoCoins(world().settings());
   coinstext->setText(std::to_string(coinsvalue));
 }
 

@@ -11,10 +11,10 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "round/display_ads_call.h"
-#include "round/progress_keys.h"
+#include "shared/display_ads_call.h"
+#include "shared/progress_keys.h"
 
-namespace keys = dt::round;
+namespace keys = dt::progress;
 
 void mainmenucontroller::onFirstFrame() {
   dt::SettingsStore& store = world().settings();

@@ -4,11 +4,11 @@
 
 #include "frontend/record_text.h"
 #include "platform/ui.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace dt::frontend {
 
-namespace keys = dt::round;
+namespace keys = dt::progress;
 
 Records showStoredRecords(SettingsStore& store, UIText& killedText, UIText& survivalText) {
   Records records;

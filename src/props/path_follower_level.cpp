@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace dt {
 
@@ -16,7 +16,7 @@ constexpr int kDestinationStopLevel = 13;
 }  // namespace
 
 void PathFollower::readLevel() {
-  levelvalue = world().settings().getInt(round::kLevelValue, round::kLevelValueDefault);
+  levelvalue = world().settings().getInt(progress::kLevelValue, progress::kLevelValueDefault);
 }
 
 void PathFollower::stopAtDestination(Entity& other) {

@@ -11,8 +11,8 @@
 #include "platform/smoothing.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "round/display_ads_call.h"
-#include "round/progress_keys.h"
+#include "shared/display_ads_call.h"
+#include "shared/progress_keys.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void Gameplay::disablecam() {
 }
 
 void Gameplay::onFirstFrame() {
-  goldvalue = world().settings().getInt(dt::round::kCoinsValue, dt::round::kCoinsValueDefault);
+  goldvalue = world().settings().getInt(dt::progress::kCoinsValue, dt::progress::kCoinsValueDefault);
   goldtext->setText(std::to_string(goldvalue));
   // The player status hands the crosshair over on its own first frame; a scene that puts the
   // player after the controller leaves nothing to show yet, which is a scene fault worth a line.

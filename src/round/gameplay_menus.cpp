@@ -5,10 +5,10 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
-#include "round/display_ads_call.h"
+#include "shared/display_ads_call.h"
 #include "round/gameplay.h"
 #include "round/number_text.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 void Gameplay::OnPauseClick() {
   pausebool = true;
@@ -23,7 +23,7 @@ void Gameplay::OnresumeClick() {
 
 void Gameplay::OnNextClick() {
   callDisplayAds(ads, "showinterstialad");
-  world().settings().setInt(dt::round::kCValue, dt::round::kCValueNext);
+  world().settings().setInt(dt::progress::kCValue, dt::progress::kCValueNext);
   world().setTimeScale(1);
   loading->setActive(true);
   leaveRound("levelselection");
@@ -53,14 +53,14 @@ void Gameplay::leaveRound(const char* scene) {
 void Gameplay::saverecord() {
   dt::SettingsStore& store = world().settings();
   // Only a strictly better round replaces a record; the two are kept apart.
-  if (store.getFloat(dt::round::kHighestSurvivalTime, dt::round::kHighestSurvivalTimeDefault) <
+  if (store.getFloat(dt::progress::kHighestSurvivalTime, dt::progress::kHighestSurvivalTimeDefault) <
       zombiespawncurrentvalue) {
     dt::log::info("functioncalled survival time" + floatText(zombiespawncurrentvalue));
-    store.setFloat(dt::round::kHighestSurvivalTime, zombiespawncurrentvalue);
+    store.setFloat(dt::progress::kHighestSurvivalTime, zombiespawncurrentvalue);
   }
-  if (store.getInt(dt::round::kHighestKilledZombies, dt::round::kHighestKilledZombiesDefault) <
+  if (store.getInt(dt::progress::kHighestKilledZombies, dt::progress::kHighestKilledZombiesDefault) <
       killvalue) {
     dt::log::info("functioncalled kill value " + std::to_string(killvalue));
-    store.setInt(dt::round::kHighestKilledZombies, killvalue);
+    store.setInt(dt::progress::kHighestKilledZombies, killvalue);
   }
 }

@@ -6,7 +6,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "round/gameplay.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace {
 constexpr float kPaymentDelaySeconds = 1;
@@ -29,7 +29,7 @@ void Gameplay::disablepointvalue() {
   goldthislevel += points;
   goldcollectedtext->setText(std::to_string(goldthislevel));
   goldvalue += points;
-  world().settings().setInt(dt::round::kCoinsValue, goldvalue);
+  world().settings().setInt(dt::progress::kCoinsValue, goldvalue);
   goldtext->setText(std::to_string(goldvalue));
   pointtext->setActive(false);
 }
@@ -42,5 +42,5 @@ void Gameplay::settlePendingPayments() {
   goldthislevel += owed;
   goldvalue += owed;
   // One write for them all: the balance is what matters, not the steps to it.
-  world().settings().setInt(dt::round::kCoinsValue, goldvalue);
+  world().settings().setInt(dt::progress::kCoinsValue, goldvalue);
 }

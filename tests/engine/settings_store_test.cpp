@@ -27,7 +27,7 @@
 #include "engine/settings_store_fixture.h"
 #include "engine/sqlite_settings_store.h"
 #include "platform/log.h"
-#include "round/progress_keys.h"
+#include "shared/progress_keys.h"
 
 namespace dt {
 namespace {
@@ -177,7 +177,7 @@ TEST_P(SettingsStoreSemantics, RemoveClearAndEntriesInKeyOrder) {
 }
 
 TEST_P(SettingsStoreSemantics, GameKeysReadTheirDefaultsOnAFreshStore) {
-  using namespace dt::round;
+  using namespace dt::progress;
   EXPECT_EQ(store_->getInt(kCoinsValue, kCoinsValueDefault), 0);
   EXPECT_EQ(store_->getInt(kGunValue, kGunValueDefault), 0);
   EXPECT_EQ(store_->getInt(kGunValue, kGunValueBrowseDefault), 1);
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(SettingsStore, SettingsStoreSemantics,
 // ---- The keys header ----------------------------------------------------------------------
 
 TEST(SettingsStoreProgressKeys, NamesAreTheGamesSpellings) {
-  using namespace dt::round;
+  using namespace dt::progress;
   static_assert(gunOwnedKey(0) == "gun1");
   static_assert(gunOwnedKey(4) == "gun5");
   EXPECT_EQ(kCoinsValue, "coinsvalue");

@@ -3,17 +3,18 @@
 #include <ostream>
 #include <string>
 
-#include "driver/round_state.h"
 #include "driver/replay/script_text.h"
+#include "driver/round_state.h"
 #include "platform/world.h"
+#include "shared/progress_keys.h"
 
 namespace dt::replay {
 
 namespace {
 
 // Progress the closing checks always name, present or not: the balance and the records.
-constexpr std::string_view kOutcomeKeys[] = {"coinsvalue", "highestsurvuvaltime",
-                                             "highestkilledzombies"};
+constexpr std::string_view kOutcomeKeys[] = {progress::kCoinsValue, progress::kHighestSurvivalTime,
+                                             progress::kHighestKilledZombies};
 
 std::string storedValue(const SettingsStore::Entry& e) {
   if (auto* i = std::get_if<int>(&e.value)) return std::to_string(*i);

@@ -1,4 +1,4 @@
-#include "round/display_ads_call.h"
+#include "shared/display_ads_call.h"
 
 #include "platform/entity.h"
 #include "platform/registry.h"

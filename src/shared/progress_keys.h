@@ -6,7 +6,7 @@
 #include <cassert>
 #include <string_view>
 
-namespace dt::round {
+namespace dt::progress {
 
 /// int: the coin balance. Every reader's default is 0.
 inline constexpr std::string_view kCoinsValue = "coinsvalue";
@@ -61,4 +61,4 @@ inline constexpr std::string_view kCValue = "cvalue";
 inline constexpr int kCValueNext = 1;
 inline constexpr int kCValueMenu = 0;
 
-}  // namespace dt::round
+}  // namespace dt::progress
