@@ -6,10 +6,9 @@
 #include "platform/settings_store.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "shared/progress_keys.h"
 
 namespace {
-
-constexpr int kSeen = 1;
 
 const dt::Registration<ControlsHint> registration(
     "ControlsHint", [](dt::TypeBuilder<ControlsHint>& t) {
@@ -26,7 +25,9 @@ const dt::Registration<ControlsHint> registration(
 }  // namespace
 
 void ControlsHint::onFirstFrame() {
-  const bool seen = world().settings().getInt(kControlsHintSeenKey, 0) == kSeen;
+  const bool seen = world().settings().getInt(dt::progress::kControlsHintSeen,
+                                              dt::progress::kControlsHintSeenDefault) ==
+                    dt::progress::kControlsHintClosed;
   panel->setActive(!seen);
   if (!seen) showControls();
 }
@@ -48,5 +49,5 @@ void ControlsHint::showControls() {
 void ControlsHint::dismiss() {
   panel->setActive(false);
   shownFor.clear();
-  world().settings().setInt(kControlsHintSeenKey, kSeen);
+  world().settings().setInt(dt::progress::kControlsHintSeen, dt::progress::kControlsHintClosed);
 }

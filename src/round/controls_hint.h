@@ -15,9 +15,6 @@ namespace dt {
 class UIText;
 }  // namespace dt
 
-/// int, 1 once the player has closed the first round's controls panel (absent before).
-inline constexpr const char* kControlsHintSeenKey = "hints.controls";
-
 class ControlsHint : public dt::Component {
  public:
   /// The panel, inactive in the scene; shown on the round's first frame until closed.

@@ -1,6 +1,7 @@
 #pragma once
-// The game's saved progress: every key of the settings store, with its type and
-// the default each reader supplies. Keys are case-sensitive, and their spelling (misspellings
+// The game's saved progress: every key of the settings store the game reads or writes, with its
+// type and the default each reader supplies. The settings dialog's keys are the platform's
+// (platform/player_settings.h). Keys are case-sensitive, and their spelling (misspellings
 // included) is what the players' stored files hold: a key respelt would lose their progress.
 #include <array>
 #include <cassert>
@@ -60,5 +61,10 @@ inline constexpr int kLevelValueDefault = 0;
 inline constexpr std::string_view kCValue = "cvalue";
 inline constexpr int kCValueNext = 1;
 inline constexpr int kCValueMenu = 0;
+
+/// int: 1 once the player has closed the first round's controls panel; absent before.
+inline constexpr std::string_view kControlsHintSeen = "hints.controls";
+inline constexpr int kControlsHintSeenDefault = 0;
+inline constexpr int kControlsHintClosed = 1;
 
 }  // namespace dt::progress

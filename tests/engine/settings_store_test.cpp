@@ -189,6 +189,7 @@ TEST_P(SettingsStoreSemantics, GameKeysReadTheirDefaultsOnAFreshStore) {
   EXPECT_EQ(store_->getInt(kHighestKilledZombies, kHighestKilledZombiesDefault), 0);
   EXPECT_EQ(store_->getInt(kPrivacyValue, kPrivacyValueDefault), 0);
   EXPECT_EQ(store_->getInt(kLevelValue, kLevelValueDefault), 0);
+  EXPECT_NE(store_->getInt(kControlsHintSeen, kControlsHintSeenDefault), kControlsHintClosed);
   EXPECT_TRUE(store_->entries().empty());
 }
 
@@ -210,6 +211,7 @@ TEST(SettingsStoreProgressKeys, NamesAreTheGamesSpellings) {
   EXPECT_EQ(kPrivacyValue, "privacyvalue");
   EXPECT_EQ(kLevelValue, "levelvalue");
   EXPECT_EQ(kCValue, "cvalue");
+  EXPECT_EQ(kControlsHintSeen, "hints.controls");
   std::set<std::string_view> guns(kGunOwnedKeys.begin(), kGunOwnedKeys.end());
   EXPECT_EQ(guns, (std::set<std::string_view>{"gun1", "gun2", "gun3", "gun4", "gun5"}));
 }
