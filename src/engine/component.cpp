@@ -37,7 +37,7 @@ void Component::invoke(std::string_view name, float seconds) {
   // may be scheduled for it any more.
   if (destroyed_) return;
   World::Impl& w = implOf(world());
-  w.delayed.schedule(*this, *op, w.clock.gameTime + seconds);
+  w.delayed.schedule(*this, *op, w.clock.exactGameTime, seconds);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

@@ -2,8 +2,9 @@
 
 namespace dt {
 
-void DelayedCalls::schedule(Component& target, const OperationInfo& op, float dueTime) {
-  calls_.push_back(Call{dueTime, nextSeq_++, &target, &op});
+void DelayedCalls::schedule(Component& target, const OperationInfo& op, double now,
+                            double seconds) {
+  calls_.push_back(Call{dueTime(now, seconds), nextSeq_++, &target, &op});
   std::push_heap(calls_.begin(), calls_.end(), later);
 }
 

@@ -11,18 +11,20 @@ struct OperationInfo;
 
 class DelayedCalls {
  public:
-  void schedule(Component& target, const OperationInfo& op, float dueTime);
+  /// Schedules `op` for `seconds` of scaled time after `now`.
+  void schedule(Component& target, const OperationInfo& op, double now, double seconds);
   void dropFor(const Component& target);
   void clear() { calls_.clear(); }
   std::size_t size() const { return calls_.size(); }
 
-  /// Takes out, earliest due first (then in scheduling order), every call due at `gameTime`.
+  /// Takes out, earliest due first (then in scheduling order), every call due at `gameTime`
+  /// (engine/wait_due.h) in a frame of `frameSeconds` scaled time.
   template <class Run>
-  void runDue(float gameTime, Run&& run);
+  void runDue(double gameTime, double frameSeconds, Run&& run);
 
  private:
   struct Call {
-    float due;
+    double due;
     std::uint64_t seq;
     Component* target;
     const OperationInfo* op;
@@ -40,15 +42,17 @@ class DelayedCalls {
 
 #include <algorithm>
 
+#include "engine/wait_due.h"
+
 namespace dt {
 
 template <class Run>
-void DelayedCalls::runDue(float gameTime, Run&& run) {
+void DelayedCalls::runDue(double gameTime, double frameSeconds, Run&& run) {
   // A call scheduled by a running call for "now" waits for the next frame: only calls present
   // when the step began are candidates.
   const std::uint64_t limit = nextSeq_;
   std::vector<Call> deferred;
-  while (!calls_.empty() && calls_.front().due <= gameTime) {
+  while (!calls_.empty() && isDue(calls_.front().due, gameTime, frameSeconds)) {
     Call c = calls_.front();
     popFront();
     if (c.seq >= limit) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/engine_access.h"
+#include "engine/wait_due.h"
 #include "engine/world_impl.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -159,7 +160,7 @@ void World::Impl::destroyMarked() {
   std::erase_if(delayedDestroys, [&](const DelayedDestroy& d) {
     auto it = byId.find(d.entity);
     if (it == byId.end()) return true;
-    if (clock.gameTime < d.due) return false;
+    if (!isDue(d.due, clock.exactGameTime, clock.exactDeltaTime)) return false;
     markForDestroy(*it->second);
     return true;
   });
@@ -273,7 +274,8 @@ Entity& World::instantiate(const Entity& original) {
 void World::destroy(Entity& entity, float delaySeconds) {
   if (entity.isDestroyed()) return;
   if (delaySeconds > 0) {
-    impl_->delayedDestroys.push_back({entity.id(), impl_->clock.gameTime + delaySeconds});
+    const Clock& c = impl_->clock;
+    impl_->delayedDestroys.push_back({entity.id(), dueTime(c.exactGameTime, delaySeconds)});
     return;
   }
   impl_->markForDestroy(entity);

@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+#include "engine/wait_due.h"
+
 namespace dt {
 
 RoutineRunner::~RoutineRunner() { stopEverything(); }
@@ -40,7 +42,7 @@ RoutineHandle RoutineRunner::startChild(std::uint64_t self, Routine child) {
 void RoutineRunner::waitSeconds(std::uint64_t self, float seconds) {
   if (Entry* e = find(self)) {
     e->wait = WaitKind::Seconds;
-    e->wakeTime = now_ + seconds;
+    e->wakeTime = dueTime(now_, seconds);
     e->wakeFrame = frame_ + 1;
   }
 }
@@ -155,14 +157,15 @@ void RoutineRunner::stopEverything() {
   if (depth_ == 0) compact();
 }
 
-void RoutineRunner::resumeDue(float gameTime, std::uint64_t frame) {
-  setNow(gameTime, frame);
+void RoutineRunner::resumeDue(double gameTime, double frameSeconds, std::uint64_t frame) {
+  setNow(gameTime, frameSeconds, frame);
   const std::size_t count = entries_.size();  // routines started during the pass wait their turn
-  ++depth_;  // indices must hold still until the pass is over
+  ++depth_;                                   // indices must hold still until the pass is over
   for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
     const Entry& e = entries_[i];
     if (e.running || e.stopped || frame < e.wakeFrame) continue;
-    bool due = (e.wait == WaitKind::Seconds && gameTime >= e.wakeTime) || e.wait == WaitKind::Frame;
+    bool due = (e.wait == WaitKind::Seconds && isDue(e.wakeTime, gameTime, frameSeconds)) ||
+               e.wait == WaitKind::Frame;
     if (due) resume(e.id);
   }
   --depth_;

@@ -25,8 +25,9 @@ class RoutineRunner final : public RoutineScheduler {
   void stopEverything();
   bool isRunning(RoutineHandle handle) const;
 
-  /// Step 5 of the frame: resumes every routine whose wait is over.
-  void resumeDue(float gameTime, std::uint64_t frame);
+  /// Step 5 of the frame: resumes every routine whose wait is over (engine/wait_due.h), in a
+  /// frame of `frameSeconds` scaled time.
+  void resumeDue(double gameTime, double frameSeconds, std::uint64_t frame);
   std::size_t size() const { return entries_.size(); }
 
   // RoutineScheduler
@@ -36,8 +37,9 @@ class RoutineRunner final : public RoutineScheduler {
   RoutineHandle startChild(std::uint64_t self, Routine child) override;
 
   /// The clock the waits are measured against; set by the world before each frame's steps.
-  void setNow(float gameTime, std::uint64_t frame) {
+  void setNow(double gameTime, double frameSeconds, std::uint64_t frame) {
     now_ = gameTime;
+    frameSeconds_ = frameSeconds;
     frame_ = frame;
   }
 
@@ -48,12 +50,12 @@ class RoutineRunner final : public RoutineScheduler {
     Component* owner = nullptr;
     Routine::Handle handle;
     WaitKind wait = WaitKind::None;
-    float wakeTime = 0;
-    std::uint64_t wakeFrame = 0;     // earliest frame it may resume in
+    double wakeTime = 0;
+    std::uint64_t wakeFrame = 0;  // earliest frame it may resume in
     std::uint64_t waitingFor = 0;
-    bool running = false;            // inside resume(): cannot be destroyed yet
+    bool running = false;  // inside resume(): cannot be destroyed yet
     bool stopped = false;
-    bool awaited = false;            // another routine waited for it: find waiters when it ends
+    bool awaited = false;  // another routine waited for it: find waiters when it ends
   };
 
   Entry* find(std::uint64_t id);
@@ -66,9 +68,10 @@ class RoutineRunner final : public RoutineScheduler {
   FaultHandler onFault_;
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
-  float now_ = 0;
+  double now_ = 0;
+  double frameSeconds_ = 0;
   std::uint64_t frame_ = 0;
-  int depth_ = 0;  // nesting of resume(); compaction waits until it is 0
+  int depth_ = 0;          // nesting of resume(); compaction waits until it is 0
   std::size_t ended_ = 0;  // entries that are done and not yet compacted away
 };
 

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "engine/engine_access.h"
@@ -8,6 +9,7 @@
 #include "engine/physics_install.h"
 #include "engine/scene_loader.h"
 #include "engine/ui_system.h"
+#include "engine/wait_due.h"
 #include "engine/world_impl.h"
 #include "platform/log.h"
 #include "platform/player_settings.h"
@@ -110,7 +112,7 @@ void addSystem(World& world, std::unique_ptr<WorldSystem> system) {
 void World::setCoverTest(std::function<bool()> test) { impl_->coverTest = std::move(test); }
 bool World::covered() const { return impl_->coverTest && impl_->coverTest(); }
 
-void World::frame(float unscaledSeconds) {
+void World::frame(double unscaledSeconds) {
   Impl& w = *impl_;
   w.inFrame = true;
   if (covered()) {
@@ -142,7 +144,7 @@ void World::Impl::coveredFrame() {
 void World::Impl::fullFrame() {
   Impl& w = *this;
   World& self = world;
-  w.routines.setNow(w.clock.gameTime, w.clock.frameCount);
+  w.routines.setNow(w.clock.exactGameTime, w.clock.exactDeltaTime, w.clock.frameCount);
 
   // 1. Input.
   w.input.sample();
@@ -158,44 +160,75 @@ void World::Impl::fullFrame() {
   w.runFrameHandlers(FrameHandler::Frame);
 
   // 5. Routines.
-  w.routines.resumeDue(w.clock.gameTime, w.clock.frameCount);
+  w.routines.resumeDue(w.clock.exactGameTime, w.clock.exactDeltaTime, w.clock.frameCount);
 
   // 6. Delayed calls.
-  w.delayed.runDue(w.clock.gameTime, [&](Component& c, const OperationInfo& op) {
-    if (EngineAccess::destroyed(c)) return;
-    w.call(c, op.name.c_str(), [&] { op.call(c, 0); });
-  });
+  w.delayed.runDue(w.clock.exactGameTime, w.clock.exactDeltaTime,
+                   [&](Component& c, const OperationInfo& op) {
+                     if (EngineAccess::destroyed(c)) return;
+                     w.call(c, op.name.c_str(), [&] { op.call(c, 0); });
+                   });
 
   // 7. Late per-frame handlers.
   w.runFrameHandlers(FrameHandler::LateFrame);
   for (auto& s : w.systems) s->afterLateFrame(self);
 }
 
-void World::Impl::advanceClock(float unscaledSeconds, bool coveredFrame) {
+void World::Impl::advanceClock(double unscaledSeconds, bool coveredFrame) {
   Clock& c = clock;
   ++c.frameCount;
-  c.unscaledDeltaTime = std::max(0.0f, unscaledSeconds);
-  c.unscaledTime += c.unscaledDeltaTime;
-  c.deltaTime = coveredFrame ? 0.0f : c.unscaledDeltaTime * c.timeScale;
-  c.gameTime += c.deltaTime;
-  c.levelTime += c.deltaTime;
-  recentDeltas[recentCount % recentDeltas.size()] = c.deltaTime;
+  // A frame of no length, a negative one or one that is not a number at all runs as a frame
+  // in which no time passes.
+  const double real = std::isfinite(unscaledSeconds) ? std::max(0.0, unscaledSeconds) : 0.0;
+  // However long the frame really was (a stall, a script's `dt 525000`), the game goes on by at
+  // most kLongestScaledFrame: the frame ends, and nothing leaps ahead by more than that.
+  const double scaled =
+      coveredFrame ? 0.0 : std::min(real * static_cast<double>(c.timeScale), kLongestScaledFrame);
+  c.exactUnscaledTime += real;
+  c.exactDeltaTime = scaled;
+  c.exactGameTime += scaled;
+  c.exactLevelTime += scaled;
+  recentDeltas[recentCount % recentDeltas.size()] = scaled;
   ++recentCount;
-  std::size_t n = std::min(recentCount, recentDeltas.size());
-  c.smoothDeltaTime =
-      std::accumulate(recentDeltas.begin(), recentDeltas.begin() + n, 0.0f) / static_cast<float>(n);
+  const std::size_t n = std::min(recentCount, recentDeltas.size());
+  const double smooth =
+      std::accumulate(recentDeltas.begin(), recentDeltas.begin() + n, 0.0) / static_cast<double>(n);
+  // What components read: the exact clocks, rounded once.
+  c.unscaledDeltaTime = static_cast<float>(real);
+  c.unscaledTime = static_cast<float>(c.exactUnscaledTime);
+  c.deltaTime = static_cast<float>(scaled);
+  c.gameTime = static_cast<float>(c.exactGameTime);
+  c.levelTime = static_cast<float>(c.exactLevelTime);
+  c.smoothDeltaTime = static_cast<float>(smooth);
 }
 
 void World::Impl::runFixedSteps() {
   const float frameDelta = clock.deltaTime;
-  accumulator += frameDelta;
+  const double step = clock.fixedDeltaTime;
+  accumulator += clock.exactDeltaTime;
   // Handlers inside a physics step see the step's length as the frame time.
   clock.deltaTime = clock.fixedDeltaTime;
-  while (accumulator >= clock.fixedDeltaTime && clock.fixedDeltaTime > 0) {
-    accumulator -= clock.fixedDeltaTime;
+  int steps = 0;
+  // A step that is short by rounding alone (a frame of exactly two steps) still runs.
+  while (steps < kMostFixedStepsPerFrame && isDue(step, accumulator, step)) {
+    accumulator -= step;
+    ++steps;
     runFrameHandlers(FrameHandler::PhysicsStep);
     for (auto& s : systems) s->fixedStep(world, clock.fixedDeltaTime);
   }
+  if (isDue(step, accumulator, step)) {
+    // Behind by more steps than a frame may run (a very small fixed step): physics drops the
+    // rest rather than carrying a debt that would grow every frame.
+    const double dropped = std::floor(accumulator / step);
+    accumulator -= dropped * step;
+    if (!warnedDroppedSteps) {
+      warnedDroppedSteps = true;
+      log::warning("a frame needed more than " + std::to_string(kMostFixedStepsPerFrame) +
+                   " physics steps of " + std::to_string(step) + " s: " +
+                   std::to_string(static_cast<long long>(dropped)) + " were dropped (said once)");
+    }
+  }
+  accumulator = std::max(0.0, accumulator);
   clock.deltaTime = frameDelta;
 }
 
@@ -435,6 +468,7 @@ bool World::Impl::commitScene(std::string_view name, StagedScene staged) {
   delayedDestroys.clear();
   accumulator = 0;
   clock.levelTime = 0;
+  clock.exactLevelTime = 0;
   sceneName = std::string(name);
   ++scenesLoaded;
   // Before anything of the new scene sounds: the player's loudness, as last stored.

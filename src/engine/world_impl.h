@@ -31,8 +31,9 @@ struct World::Impl {
   World& world;
   WorldConfig config;
   Clock clock;
-  float accumulator = 0;
-  std::array<float, 8> recentDeltas{};
+  double accumulator = 0;  // scaled time the physics steps have still to cover
+  bool warnedDroppedSteps = false;
+  std::array<double, 8> recentDeltas{};
   std::size_t recentCount = 0;
 
   Input input;
@@ -55,7 +56,7 @@ struct World::Impl {
   DelayedCalls delayed;
   struct DelayedDestroy {
     std::uint64_t entity;
-    float due;
+    double due;
   };
   std::vector<DelayedDestroy> delayedDestroys;
   std::vector<std::uint64_t> marked;  // roots of subtrees marked this frame
@@ -92,7 +93,7 @@ struct World::Impl {
   void freeDestroyed();
 
   // ---- frame steps ---------------------------------------------------------------------------
-  void advanceClock(float unscaledSeconds, bool coveredFrame = false);
+  void advanceClock(double unscaledSeconds, bool coveredFrame = false);
   void fullFrame();
   void runFixedSteps();
   void runFirstFrames(bool coveredOnly = false);

@@ -57,8 +57,9 @@ class World {
   World& operator=(const World&) = delete;
 
   // ---- the frame -----------------------------------------------------------------------------
-  /// Runs one frame that took `unscaledSeconds` of real time.
-  void frame(float unscaledSeconds);
+  /// Runs one frame that took `unscaledSeconds` of real time. Its scaled length is held to
+  /// kLongestScaledFrame, and it runs at most kMostFixedStepsPerFrame physics steps.
+  void frame(double unscaledSeconds);
   const Clock& time() const;
   /// Negative scales are refused with a warning.
   void setTimeScale(float scale);

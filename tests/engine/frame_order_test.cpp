@@ -139,7 +139,7 @@ TEST_F(FrameOrder, OneFixedStepPerWholeStepOfScaledTime) {
   };
   // Binary fractions, so that accumulated time is exact.
   const Case cases[] = {
-      {1, 0.25f, 4, 4},  {1, 0.125f, 4, 2}, {1, 0.75f, 1, 3}, {0.5f, 0.25f, 4, 2},
+      {1, 0.25f, 4, 4},  {1, 0.125f, 4, 2}, {1, 0.5f, 1, 2}, {0.5f, 0.25f, 4, 2},
       {2, 0.125f, 4, 4}, {0, 0.5f, 4, 0},   {1, 0.1f, 2, 0},  {1, 0.1f, 3, 1},
   };
   for (const Case& c : cases) {

@@ -43,6 +43,25 @@ TEST_F(TypewriterTest, OneCharacterAppearsEveryTenthOfASecondCharacterForCharact
   EXPECT_EQ(text("t"), kText) << "it types once";
 }
 
+TEST_F(TypewriterTest, EachCharacterComesOnItsFrameAndTheTextTakesFourteenPointSevenSeconds) {
+  for (int fps : {30, 60}) {
+    SCOPED_TRACE(::testing::Message() << fps << " fps");
+    typewriter();
+    const double frame = 1.0 / fps;
+    const int framesPerCharacter = fps / 10;
+    world.frame(frame);  // the first frame starts it, with the first character
+    for (std::size_t shown = 1; shown < kText.size(); ++shown) {
+      for (int f = 1; f < framesPerCharacter; ++f) world.frame(frame);
+      ASSERT_EQ(text("t").size(), shown) << "a frame early";
+      world.frame(frame);
+      ASSERT_EQ(text("t").size(), shown + 1) << "late";
+    }
+    // The 147th character 14.6 s after the first: with its own wait the text takes 14.7 s.
+    EXPECT_NEAR(world.time().exactLevelTime, frame + 14.6, 1e-9);
+    EXPECT_EQ(text("t"), kText);
+  }
+}
+
 TEST_F(TypewriterTest, TheCommaAfterTheNameIsFollowedDirectlyByTheNextWord) {
   typewriter();
   frames(1, 0.1f);

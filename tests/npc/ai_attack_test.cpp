@@ -219,7 +219,9 @@ TEST_F(AttackTest, ANonHunterThatLosesItsTargetGivesUpWhenTheAlertWindowEnds) {
     frames(1);
     ASSERT_EQ(ai.target, &player().transform());
   }
-  seconds(0.35f);
+  // It lets go at its first pass after the window ends (passes are 0.3 s apart); what it does
+  // at the watch's passes after that is the watch's business.
+  for (int f = 0; f < 21 && ai.target; ++f) frames(1);
   EXPECT_EQ(ai.target, nullptr);
   EXPECT_FALSE(ai.heardPlayer);
   EXPECT_FALSE(ai.alertTaunt);

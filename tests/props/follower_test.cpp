@@ -148,7 +148,7 @@ TEST_F(FollowerTest, ADelayedFollowerWithoutAZombieSaysSoInsteadOfFailing) {
   post.add<followplayerenable>();
   frames(1);
   EXPECT_EQ(post.get<followplayerenable>()->zombieai, nullptr);
-  frames(1, 27.0f);
+  frames(54, 0.5f);
   bool warned = false;
   for (const auto& l : dt::log::lines()) {
     warned |= l.level == dt::log::Level::Warning &&

@@ -83,10 +83,10 @@ TEST_F(PathFollowerTest, ThePathPassesThroughEveryWaypointAtAnEvenPace) {
 
 TEST_F(PathFollowerTest, DurationBasedTimingTakesTheSpeedValueAsSecondsForTheWholePath) {
   dt::PathFollower& f = follower({{0, 0, 0}, {0, 0, 30}}, 4, dt::PathTiming::Duration);
-  frames(1, 1.0f);
+  frames(2, 0.5f);
   EXPECT_NEAR(f.movementDuration(), 4, 1e-5f);
   EXPECT_NEAR(at(f).z, 7.5f, 0.01f);
-  frames(3, 1.0f);
+  frames(6, 0.5f);
   EXPECT_FALSE(f.moving);
   EXPECT_NEAR(at(f).z, 30, 1e-3f);
 }

@@ -195,8 +195,8 @@ void Executor::load(const Command& c) {
 }
 
 void Executor::frameTime(const Command& c) {
-  float seconds = static_cast<float>(numberIn(c.args[0]));
-  if (!(seconds > 0) || !std::isfinite(seconds)) {
+  const double seconds = numberIn(c.args[0]);
+  if (!(seconds > 0) || !std::isfinite(static_cast<float>(seconds))) {
     throw ScriptError("a frame time of " + c.args[0] + " s cannot be run as a float");
   }
   frameTime_ = seconds;
@@ -206,7 +206,7 @@ void Executor::frames(const Command& c) { runFrames(std::stoull(c.args[0])); }
 
 void Executor::seconds(const Command& c) {
   // The small allowance keeps "seconds 1" at dt 0.1 to ten frames although 0.1 is not exact.
-  double count = std::ceil(numberIn(c.args[0]) / static_cast<double>(frameTime_) - 1e-6);
+  double count = std::ceil(numberIn(c.args[0]) / frameTime_ - 1e-6);
   if (!(count < kMaxFrames)) throw ScriptError(c.args[0] + " s is more frames than a run takes");
   runFrames(count > 0 ? static_cast<std::uint64_t>(count) : 0);
 }

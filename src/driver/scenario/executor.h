@@ -144,7 +144,7 @@ class Executor {
   std::vector<std::unique_ptr<SettingsStore>> stores_;  // every store opened, kept till the end
   std::unique_ptr<World> world_;
   std::unique_ptr<PatternRefs> refs_;
-  float frameTime_ = 1.0f / 60.0f;
+  double frameTime_ = 1.0 / 60.0;
   std::size_t logStart_ = 0;
 };
 
