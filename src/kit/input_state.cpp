@@ -2,7 +2,10 @@
 
 #include "platform/entity.h"
 #include "platform/kit/player_status.h"
+#include "platform/kit/weapon_inventory.h"
+#include "platform/kit/weapon_state.h"
 #include "platform/registry.h"
+#include "platform/world.h"
 
 namespace dt {
 
@@ -20,6 +23,11 @@ void InputState::onFrame() {
 }
 
 void InputState::onLateFrame() {
+  // Whatever let the trigger go this frame (the fire button, the mouse, the auto-fire, a restart)
+  // has done so by now, and the camera rig, below the player in scene order, reads the release
+  // time in its late pass after this one.
+  if (fireHeldBefore_ && !fireHold) noteTriggerRelease();
+  fireHeldBefore_ = fireHold;
   // Presses last one frame, so each acts once however long the button that made it stays down.
   usePress = false;
   jumpPress = false;
@@ -29,6 +37,15 @@ void InputState::onLateFrame() {
   // The rig sits below the player in scene order, so its late pass comes after this one: clear
   // the toggle press at the next frame instead, once the rig has seen it.
   toggleCameraDownSeen_ = toggleCameraDown;
+}
+
+void InputState::noteTriggerRelease() {
+  PlayerStatus* status = player ? player : get<PlayerStatus>();
+  Entity* weapons = status ? status->weaponObj : nullptr;
+  WeaponInventory* inventory = weapons ? weapons->get<WeaponInventory>() : nullptr;
+  if (inventory && inventory->currentWeapon) {
+    inventory->currentWeapon->lastTriggerRelease = world().time().gameTime;
+  }
 }
 
 static const Registration<InputState> registration("InputState", [](TypeBuilder<InputState>& t) {

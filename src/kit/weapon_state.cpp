@@ -34,6 +34,8 @@ bool WeaponState::fire() {
   if (isMelee) return strike();
   if (!ready(fireRate)) return false;
   if (bulletsLeft <= 0) {
+    // An empty gun no longer shoots: its trigger counts as let go for as long as it clicks.
+    lastTriggerRelease = now();
     click();
     return false;
   }

@@ -163,6 +163,26 @@ TEST_F(WeaponTest, AGunWithoutRoundsShootsNothing) {
   EXPECT_FLOAT_EQ(gun.lastShotTime, -10);  // an empty click is not heard as a shot
 }
 
+TEST_F(WeaponTest, TheWeaponInHandNotesWhenTheTriggerLetsGoAndWhileAnEmptyGunClicks) {
+  WeaponState& gun = addWeapon();
+  frames(1, kStep);
+  input->fireHold = true;
+  frames(4, kStep);
+  EXPECT_FLOAT_EQ(gun.lastTriggerRelease, 0) << "held: not let go yet";
+  input->fireHold = false;
+  frames(1, kStep);
+  const float released = world.time().gameTime;
+  EXPECT_FLOAT_EQ(gun.lastTriggerRelease, released) << "the frame that saw the release";
+  frames(4, kStep);
+  EXPECT_FLOAT_EQ(gun.lastTriggerRelease, released) << "noted once";
+  // Out of rounds the gun no longer shoots: its trigger counts as let go while it clicks.
+  gun.bulletsLeft = 0;
+  gun.ammo = 0;
+  input->fireHold = true;
+  frames(3, kStep);
+  EXPECT_FLOAT_EQ(gun.lastTriggerRelease, world.time().gameTime);
+}
+
 struct MeleeCase {
   float distance;
   float hitPointsAfter;

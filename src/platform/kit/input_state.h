@@ -1,7 +1,8 @@
 #pragma once
 // The player's input as the kit reads it: flags and axes, fed by the touch controls, the keyboard
 // and mouse, the game's auto-fire, and tools. The kit's own per-frame update never sets the fire
-// and melee flags: only OnFireClickdown and OnFireClickup do.
+// and melee flags: only OnFireClickdown and OnFireClickup do. When the fire flag goes down, by
+// whatever let it go, the weapon in hand notes the time as its lastTriggerRelease.
 #include "platform/component.h"
 #include "platform/math.h"
 
@@ -12,17 +13,17 @@ class PlayerStatus;
 class InputState : public Component {
  public:
   // ---- flags -----------------------------------------------------------------------------------
-  bool fireHold = false;             ///< The weapon in hand fires while set.
-  bool meleePress = false;           ///< The weapon in hand strikes while set.
-  bool grenadeHold = false;          ///< Throw the off-hand grenade.
-  bool zoomHold = false;             ///< Aim down the sights.
+  bool fireHold = false;     ///< The weapon in hand fires while set.
+  bool meleePress = false;   ///< The weapon in hand strikes while set.
+  bool grenadeHold = false;  ///< Throw the off-hand grenade.
+  bool zoomHold = false;     ///< Aim down the sights.
   bool reloadPress = false;
   bool usePress = false;
   bool jumpPress = false;
   bool crouchHold = false;
   bool sprintHold = false;
-  bool selectNextPress = false;      ///< Change to the next weapon the player has.
-  bool toggleCameraHold = false;     ///< The toggle-camera control is held.
+  bool selectNextPress = false;   ///< Change to the next weapon the player has.
+  bool toggleCameraHold = false;  ///< The toggle-camera control is held.
   /// The toggle-camera control went down this frame. Unlike the other presses it stays set until
   /// the next frame's per-frame pass, because the camera rig reads it in its late pass.
   bool toggleCameraDown = false;
@@ -36,13 +37,15 @@ class InputState : public Component {
   /// The player whose restarting clears fireHold; found on the same entity when left empty.
   PlayerStatus* player = nullptr;
 
-  // ---- the game's additions ----------------------------------------------------------------------
+  // ---- the game's additions
+  // ----------------------------------------------------------------------
   /// Out of ammunition: a fire press also presses melee.
   bool withoutbulletattack = false;
   void OnFireClickdown();
   void OnFireClickup();
 
-  // ---- kit operations (bound to buttons) ---------------------------------------------------------
+  // ---- kit operations (bound to buttons)
+  // ---------------------------------------------------------
   void onSelectNextClick() { selectNextPress = true; }
   void onUseClick() { usePress = true; }
   void onJumpClick() { jumpPress = true; }
@@ -53,7 +56,10 @@ class InputState : public Component {
   void onLateFrame() override;
 
  private:
+  void noteTriggerRelease();
+
   bool toggleCameraDownSeen_ = false;  // it was up at the last late pass
+  bool fireHeldBefore_ = false;        // fireHold at the last late pass
 };
 
 }  // namespace dt

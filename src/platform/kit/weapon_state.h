@@ -53,7 +53,8 @@ class WeaponState : public Component {
   bool isSilenced = false;
   /// Seconds after a switch before the weapon is ready. [Limit: >= 0]
   float readyTime = 0.4f;
-  /// Game time of the last release of the trigger.
+  /// Game time of the last release of the trigger: written when the fire input lets go
+  /// (InputState) and while the empty gun clicks.
   float lastTriggerRelease = 0;
   /// Aim in first person while the player is in third person (scoped weapons).
   bool zoomIsFirstPersonInThirdPerson = false;
