@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shadow_map.h"
 #include "app/texture_cache.h"
 #include "platform/entity.h"
 #include "platform/model.h"
@@ -13,7 +14,7 @@ namespace {
 // Per copy, in the buffer texture: its place (4 texels, the columns of a matrix), its tint (1),
 // then for a skinned mesh each joint's palette matrix (4 each). A rigid mesh has its node's
 // matrix folded into the place. Lighting as the shapes have it: a sun worked out per corner.
-const char* kVertex = R"(#version 330 core
+const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -28,9 +29,11 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGroundBounce;
 out vec3 vWorld;
-flat out vec3 vLight;
+flat out vec3 vAmbient;
+flat out vec3 vKey;
 out vec2 vUv;
 flat out vec4 vTint;
+uniform mat4 uLightViewProjection;
 mat4 fetchMatrix(int at) {
   return mat4(texelFetch(uCopies, at), texelFetch(uCopies, at + 1), texelFetch(uCopies, at + 2),
               texelFetch(uCopies, at + 3));
@@ -47,19 +50,25 @@ void main() {
                      aWeights.w * fetchMatrix(bones + 4 * int(aJoints.w)));
   }
   vec4 world = place * vec4(aPosition, 1.0);
+#ifdef DEPTH_ONLY
+  gl_Position = uLightViewProjection * world;
+#else
   vec3 n = normalize(mat3(place) * aNormal);
   float key = max(dot(n, -uLightDirection), 0.0);
   float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
-  vLight = uAmbient * skyward + uLightColor * key;
+  vAmbient = uAmbient * skyward;
+  vKey = uLightColor * key;
   vWorld = world.xyz;
   vUv = aUv;
   gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
-const char* kFragment = R"(#version 330 core
+const char* kFragment = R"(
 in vec3 vWorld;
-flat in vec3 vLight;
+flat in vec3 vAmbient;
+flat in vec3 vKey;
 in vec2 vUv;
 flat in vec4 vTint;
 uniform vec4 uColor;
@@ -73,9 +82,12 @@ void main() {
   vec4 base = uColor * texture(uTexture, vUv) * vTint;
   vec3 toEye = vWorld - uEye;
   float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
-  fragColor = vec4(mix(base.rgb * vLight + uEmissive, uFogColor, fog), base.a);
+  vec3 light = vAmbient + vKey * sunlight(vWorld);
+  fragColor = vec4(mix(base.rgb * light + uEmissive, uFogColor, fog), base.a);
 }
 )";
+
+const char* kDepthFragment = "void main() {}\n";
 
 void putMatrix(std::vector<float>& out, const Mat4& m) {
   out.insert(out.end(), m.m.begin(), m.m.end());
@@ -89,7 +101,13 @@ ModelPass::~ModelPass() {
 }
 
 bool ModelPass::init(std::string& error) {
-  if (!program_.build(kVertex, kFragment, error)) return false;
+  const std::string version = "#version 330 core\n";
+  if (!program_.build((version + kVertex).c_str(), (version + kSunlightGlsl + kFragment).c_str(),
+                      error) ||
+      !depthProgram_.build((version + "#define DEPTH_ONLY 1\n" + kVertex).c_str(),
+                           (version + kDepthFragment).c_str(), error)) {
+    return false;
+  }
   glGenBuffers(1, &instanceBuffer_);
   glGenTextures(1, &instanceTexture_);
   glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
@@ -97,13 +115,16 @@ bool ModelPass::init(std::string& error) {
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
-  program_.use();
-  glUniform1i(program_.uniform("uCopies"), 1);
-  glUniform1i(program_.uniform("uTexture"), 0);
+  for (const ShaderProgram* p :
+       std::initializer_list<const ShaderProgram*>{&program_, &depthProgram_}) {
+    p->use();
+    glUniform1i(p->uniform("uCopies"), 1);
+    glUniform1i(p->uniform("uTexture"), 0);
+  }
   return true;
 }
 
-void ModelPass::collect(const ModelRenderer& renderer) {
+void ModelPass::collect(const ModelRenderer& renderer, bool seeThrough) {
   const GpuModel* gpu = models_.get(renderer.model.name);
   if (!gpu) return;
   const ModelAsset& asset = *gpu->asset;
@@ -114,9 +135,11 @@ void ModelPass::collect(const ModelRenderer& renderer) {
   for (std::size_t n = 0; n < asset.nodes.size(); ++n) {
     const ModelNode& node = asset.nodes[n];
     if (node.mesh < 0) continue;
-    Group& group = groups_[{gpu, static_cast<int>(n)}];
+    Group& group = groups_[{gpu, static_cast<int>(n), renderer.castShadows, seeThrough}];
     group.model = gpu;
     group.node = static_cast<int>(n);
+    group.castsShadows = renderer.castShadows && !seeThrough;
+    group.seeThrough = seeThrough;
     if (node.skin >= 0) {
       const ModelSkin& skin = asset.skins[static_cast<std::size_t>(node.skin)];
       group.joints = static_cast<int>(skin.joints.size());
@@ -133,12 +156,12 @@ void ModelPass::collect(const ModelRenderer& renderer) {
   }
 }
 
-void ModelPass::drawGroup(const Group& group) {
+void ModelPass::drawGroup(const Group& group, const ShaderProgram& program) {
   const ModelAsset& asset = *group.model->asset;
   const int stride = 5 + 4 * group.joints;
   const int perBatch = std::max(1, maxTexels_ / stride);
-  glUniform1i(program_.uniform("uStride"), stride);
-  glUniform1i(program_.uniform("uJoints"), group.joints);
+  glUniform1i(program.uniform("uStride"), stride);
+  glUniform1i(program.uniform("uJoints"), group.joints);
   const auto& primitives = group.model->meshes[static_cast<std::size_t>(
       asset.nodes[static_cast<std::size_t>(group.node)].mesh)];
   for (int first = 0; first < group.count; first += perBatch) {
@@ -153,8 +176,8 @@ void ModelPass::drawGroup(const Group& group) {
           p.material >= 0 ? &asset.materials[static_cast<std::size_t>(p.material)] : nullptr;
       const Color color = mat ? mat->baseColor : Color{1, 1, 1, 1};
       const Color glow = mat ? mat->emissive : Color{0, 0, 0, 1};
-      glUniform4f(program_.uniform("uColor"), color.r, color.g, color.b, color.a);
-      glUniform3f(program_.uniform("uEmissive"), glow.r, glow.g, glow.b);
+      glUniform4f(program.uniform("uColor"), color.r, color.g, color.b, color.a);
+      glUniform3f(program.uniform("uEmissive"), glow.r, glow.g, glow.b);
       const GLuint texture = mat && mat->image >= 0
                                  ? group.model->textures[static_cast<std::size_t>(mat->image)]
                                  : textures_.white();
@@ -168,27 +191,44 @@ void ModelPass::drawGroup(const Group& group) {
   }
 }
 
-void ModelPass::draw(const std::vector<const ModelRenderer*>& models, bool seeThrough) {
-  if (models.empty()) return;
+void ModelPass::prepare(const std::vector<const ModelRenderer*>& solid,
+                        const std::vector<const ModelRenderer*>& seeThrough) {
   for (auto& [key, group] : groups_) {
     group.texels.clear();
     group.count = 0;
   }
-  for (const ModelRenderer* m : models) collect(*m);
-  program_.use();
+  for (const ModelRenderer* m : solid) collect(*m, false);
+  for (const ModelRenderer* m : seeThrough) collect(*m, true);
+}
+
+void ModelPass::drawGroups(const ShaderProgram& program, bool (*wanted)(const Group&)) {
+  program.use();
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-  if (seeThrough) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-  }
+  glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CW);
   for (const auto& [key, group] : groups_) {
-    if (group.count > 0) drawGroup(group);
+    if (group.count > 0 && wanted(group)) drawGroup(group, program);
   }
-  if (seeThrough) glDepthMask(GL_TRUE);
-  glActiveTexture(GL_TEXTURE0);
+}
+
+void ModelPass::drawShadowCasters(const Mat4& lightViewProjection) {
+  depthProgram_.use();
+  glUniformMatrix4fv(depthProgram_.uniform("uLightViewProjection"), 1, GL_FALSE,
+                     lightViewProjection.m.data());
+  drawGroups(depthProgram_, [](const Group& g) { return g.castsShadows; });
+}
+
+void ModelPass::drawSolid() {
+  drawGroups(program_, [](const Group& g) { return !g.seeThrough; });
+}
+
+void ModelPass::drawSeeThrough() {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  drawGroups(program_, [](const Group& g) { return g.seeThrough; });
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace dt::app

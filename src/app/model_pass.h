@@ -2,7 +2,7 @@
 // Drawing the models: every copy of one model's mesh in one instanced draw, each copy's place,
 // tint and bone palette read by the vertex shader from a buffer texture filled once a draw.
 #include <map>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "app/gpu_model_cache.h"
@@ -29,8 +29,14 @@ class ModelPass {
   bool init(std::string& error);
   /// The program, for the frame's shared uniforms (view, light, fog).
   const ShaderProgram& program() const { return program_; }
-  /// Poses the models and draws them; `seeThrough` ones (tint alpha below 1) blended.
-  void draw(const std::vector<const ModelRenderer*>& models, bool seeThrough);
+  /// Poses this frame's models once, for every pass that follows.
+  void prepare(const std::vector<const ModelRenderer*>& solid,
+               const std::vector<const ModelRenderer*>& seeThrough);
+  /// Depth from the sun of the solid models that cast shadows (the shadow map is bound).
+  void drawShadowCasters(const Mat4& lightViewProjection);
+  void drawSolid();
+  /// Models whose tint is see-through (alpha below 1), blended over what is drawn.
+  void drawSeeThrough();
   /// Meshes (not copies) drawn by the last draws, and copies.
   int drawCalls() const { return drawCalls_; }
   int copies() const { return copies_; }
@@ -44,17 +50,22 @@ class ModelPass {
     int joints = 0;
     std::vector<float> texels;
     int count = 0;
+    bool castsShadows = true;
+    bool seeThrough = false;
   };
-  void collect(const ModelRenderer& renderer);
-  void drawGroup(const Group& group);
+  void collect(const ModelRenderer& renderer, bool seeThrough);
+  void drawGroup(const Group& group, const ShaderProgram& program);
+  void drawGroups(const ShaderProgram& program, bool (*wanted)(const Group&));
 
   TextureCache& textures_;
   ShaderProgram program_;
+  ShaderProgram depthProgram_;
   GpuModelCache models_;
   GLuint instanceBuffer_ = 0;
   GLuint instanceTexture_ = 0;
   GLint maxTexels_ = 65536;
-  std::map<std::pair<const GpuModel*, int>, Group> groups_;
+  /// By model, mesh node, whether the copies cast shadows, and whether they are see-through.
+  std::map<std::tuple<const GpuModel*, int, bool, bool>, Group> groups_;
   PoseScratch scratch_;
   std::vector<Mat4> palette_;
   int drawCalls_ = 0;

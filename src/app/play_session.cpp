@@ -34,6 +34,7 @@
 #include "platform/application.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/player_settings.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
 
@@ -178,6 +179,7 @@ int runPlay(const PlayOptions& options) {
 
     // 3. Drawing: the 3D view, the debug shapes in it, then the UI over both.
     const Vec2 drawable = window->drawableSize();
+    scene.setShadows(store->getInt(kShadowsKey, 1) != 0);
     scene.draw(world, drawable, viewportInPixels(viewport, window->size(), drawable));
     debugShapes.draw(debug.shapes(), scene.lastView());
     imgui.beginFrame(screen);

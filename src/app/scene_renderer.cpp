@@ -29,14 +29,16 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGroundBounce;
 out vec3 vWorld;
-flat out vec3 vLight;
+flat out vec3 vAmbient;
+flat out vec3 vKey;
 out vec2 vUv;
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vec3 n = normalize(uNormalMatrix * aNormal);
   float key = max(dot(n, -uLightDirection), 0.0);
   float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
-  vLight = uAmbient * skyward + uLightColor * key;
+  vAmbient = uAmbient * skyward;
+  vKey = uLightColor * key;
   vWorld = world.xyz;
   vUv = aUv;
   gl_Position = uViewProjection * world;
@@ -45,7 +47,8 @@ void main() {
 
 const char* kFragment = R"(
 in vec3 vWorld;
-flat in vec3 vLight;
+flat in vec3 vAmbient;
+flat in vec3 vKey;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
@@ -61,14 +64,25 @@ void main() {
 #endif
   vec3 toEye = vWorld - uEye;
   float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
-  fragColor = vec4(mix(base.rgb * vLight, uFogColor, fog), base.a);
+  vec3 light = vAmbient + vKey * sunlight(vWorld);
+  fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
 }
 )";
+
+// Depth from the sun, for the shadow map.
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
+)";
+const char* kDepthFragment = "#version 330 core\nvoid main() {}\n";
 
 bool buildVariant(ShaderProgram& program, bool textured, std::string& error) {
   const std::string header =
       std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "");
-  return program.build((header + kVertex).c_str(), (header + kFragment).c_str(), error);
+  return program.build((header + kVertex).c_str(), (header + kSunlightGlsl + kFragment).c_str(),
+                       error);
 }
 
 void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -77,7 +91,8 @@ void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
 bool SceneRenderer::init(std::string& error) {
   return buildVariant(plain_, false, error) && buildVariant(textured_, true, error) &&
-         sky_.init(error) && models_.init(error);
+         depth_.build(kDepthVertex, kDepthFragment, error) && sky_.init(error) &&
+         models_.init(error) && shadow_.init(error);
 }
 
 void SceneRenderer::setFrameUniforms(const ShaderProgram& program, const RenderView& view,
@@ -115,6 +130,27 @@ void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   ++drawn_;
 }
 
+void SceneRenderer::drawShadowMap(const std::vector<const MeshRenderer*>& solid,
+                                  const SceneLighting& light) {
+  shadow_.begin(view_, light.direction);
+  depth_.use();
+  glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadow_.lightViewProjection().m.data());
+  for (const MeshRenderer* mesh : solid) {
+    const Transform& t = mesh->entity().transform();
+    const Vec3 scale = t.lossyScale();
+    const Mat4 pose = poseMatrix(t.position(), t.rotation(), scale);
+    glUniformMatrix4fv(depth_.uniform("uModel"), 1, GL_FALSE, pose.m.data());
+    glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
+    const GpuMesh& gpu = meshes_.get(mesh->shape, mesh->size);
+    glBindVertexArray(gpu.vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, gpu.vertexCount);
+  }
+  models_.drawShadowCasters(shadow_.lightViewProjection());
+  glBindVertexArray(0);
+  shadow_.end();
+}
+
 void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport) {
   view_ = makeRenderView(findMainCamera(world), viewport.size);
   const RenderView& view = view_;
@@ -146,12 +182,18 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
-  setFrameUniforms(plain_, view, light);
-  setFrameUniforms(textured_, view, light);
-  setFrameUniforms(models_.program(), view, light);
-  glActiveTexture(GL_TEXTURE0);
   drawn_ = 0;
   models_.resetCounts();
+  models_.prepare(solidModels, seeThroughModels);
+  if (shadows_) drawShadowMap(solid, light);
+  for (const ShaderProgram* program :
+       std::initializer_list<const ShaderProgram*>{&plain_, &textured_, &models_.program()}) {
+    setFrameUniforms(*program, view, light);
+    shadow_.bindForSampling(program->uniform("uShadowMap"),
+                            program->uniform("uLightViewProjection"),
+                            program->uniform("uShadowsOn"), shadows_);
+  }
+  glActiveTexture(GL_TEXTURE0);
 
   // Solid shapes. Our triangles turn clockwise on screen when they face the eye (see
   // mesh_geometry.h: the engine's axes are left-handed and go into clip space unmirrored).
@@ -162,7 +204,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   for (const MeshRenderer* mesh : solid) drawShape(*mesh);
-  models_.draw(solidModels, false);
+  models_.drawSolid();
 
   // The sky, only where no solid shape is.
   sky_.draw(view, -light.direction);
@@ -173,7 +215,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const MeshRenderer* mesh : seeThrough) drawShape(*mesh);
-  models_.draw(seeThroughModels, true);
+  models_.drawSeeThrough();
 
   glBindVertexArray(0);
   glFrontFace(GL_CCW);

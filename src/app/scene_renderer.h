@@ -1,12 +1,15 @@
 #pragma once
 // The 3D view: the sky and every active entity with an active MeshRenderer or ModelRenderer,
-// flat-shaded under the key light and fading into the dusk with distance, from the main camera.
+// flat-shaded under the key light with its shadows and fading into the dusk with distance, from the
+// main camera.
 #include <string>
+#include <vector>
 
 #include "app/gpu_mesh_cache.h"
 #include "app/model_pass.h"
 #include "app/scene_lighting.h"
 #include "app/shader_program.h"
+#include "app/shadow_map.h"
 #include "app/sky_renderer.h"
 #include "app/texture_cache.h"
 #include "engine/render_view.h"
@@ -28,6 +31,8 @@ class SceneRenderer {
   /// pixels from the top left); the rest of the framebuffer, the bars of a letterboxed window,
   /// is cleared to black.
   void draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport);
+  /// Whether the sun casts shadows (the player's setting), from the next draw on.
+  void setShadows(bool on) { shadows_ = on; }
   /// Shapes drawn by the last draw(); model draw calls and model copies.
   int drawnLastFrame() const { return drawn_; }
   int modelDrawCalls() const { return models_.drawCalls(); }
@@ -39,6 +44,7 @@ class SceneRenderer {
   static void setFrameUniforms(const ShaderProgram& program, const RenderView& view,
                                const SceneLighting& light);
   void drawShape(const MeshRenderer& mesh);
+  void drawShadowMap(const std::vector<const MeshRenderer*>& solid, const SceneLighting& light);
 
   TextureCache& textures_;
   ShaderProgram plain_;
@@ -46,6 +52,9 @@ class SceneRenderer {
   SkyRenderer sky_;
   GpuMeshCache meshes_;
   ModelPass models_;
+  ShaderProgram depth_;
+  ShadowMap shadow_;
+  bool shadows_ = true;
   RenderView view_;
   int drawn_ = 0;
 };

@@ -1,0 +1,129 @@
+#include "app/shadow_map.h"
+
+#include <cmath>
+
+namespace dt::app {
+
+const char* const kSunlightGlsl = R"(
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uLightViewProjection;
+uniform float uShadowsOn;
+float sunlight(vec3 world) {
+  if (uShadowsOn < 0.5) return 1.0;
+  vec4 p = uLightViewProjection * vec4(world, 1.0);
+  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
+  vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
+  float depth = c.z - 0.0015;
+  float lit = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * texel, depth)) +
+              texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * texel, depth));
+  return lit * 0.25;
+}
+)";
+
+namespace {
+
+constexpr float kDepthRange = 60.0f;  ///< Metres along the sun's rays the map holds.
+
+/// World to the sun's eye space: x right, y up, z along the light, as the camera's view is.
+Mat4 sunView(Vec3 focus, Vec3 direction) {
+  const Vec3 forward = normalized(direction);
+  const Vec3 helper = std::fabs(forward.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+  const Vec3 right = normalized(cross(helper, forward));
+  const Vec3 up = cross(forward, right);
+  const Vec3 eye = focus - forward * (kDepthRange * 0.5f);
+  Mat4 v;
+  const Vec3 axes[3] = {right, up, forward};
+  for (int r = 0; r < 3; ++r) {
+    v.at(r, 0) = axes[r].x;
+    v.at(r, 1) = axes[r].y;
+    v.at(r, 2) = axes[r].z;
+    v.at(r, 3) = -dot(axes[r], eye);
+  }
+  return v;
+}
+
+Mat4 orthographic(float halfExtent, float depth) {
+  Mat4 p;
+  p.at(0, 0) = 1 / halfExtent;
+  p.at(1, 1) = 1 / halfExtent;
+  p.at(2, 2) = 2 / depth;
+  p.at(2, 3) = -1;
+  return p;
+}
+
+}  // namespace
+
+ShadowMap::~ShadowMap() {
+  if (depth_) glDeleteTextures(1, &depth_);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+}
+
+bool ShadowMap::init(std::string& error) {
+  glGenTextures(1, &depth_);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) error = "the shadow map's depth target is refused by the driver";
+  return complete;
+}
+
+void ShadowMap::begin(const RenderView& view, Vec3 lightDirection) {
+  // The square of ground the camera mostly sees: ahead of the eye, on the ground.
+  Vec3 focus = view.eye + view.forward * (kHalfExtent * 0.6f);
+  focus.y = 0;
+  Mat4 sun = sunView(focus, lightDirection);
+  // Snap the focus to whole texels of the sun's view, so that edges do not crawl as it moves.
+  const float texel = 2 * kHalfExtent / static_cast<float>(kSize);
+  sun.at(0, 3) = std::floor(sun.at(0, 3) / texel) * texel;
+  sun.at(1, 3) = std::floor(sun.at(1, 3) / texel) * texel;
+  lightViewProjection_ = orthographic(kHalfExtent, kDepthRange) * sun;
+
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
+  glGetIntegerv(GL_VIEWPORT, previousViewport_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glViewport(0, 0, kSize, kSize);
+  glDisable(GL_SCISSOR_TEST);
+  glClearDepth(1);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  // Back faces only: a surface does not shadow itself, and thin parts still cast.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+}
+
+void ShadowMap::end() {
+  glCullFace(GL_BACK);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
+  glViewport(previousViewport_[0], previousViewport_[1], previousViewport_[2],
+             previousViewport_[3]);
+}
+
+void ShadowMap::bindForSampling(GLint shadowMapUniform, GLint matrixUniform, GLint onUniform,
+                                bool on) const {
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, depth_);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(shadowMapUniform, 2);
+  glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, lightViewProjection_.m.data());
+  glUniform1f(onUniform, on ? 1.0f : 0.0f);
+}
+
+}  // namespace dt::app

@@ -1,0 +1,44 @@
+#pragma once
+// The sun's shadows: the scene's depth seen from the sun into a depth texture, over a square of
+// ground around what the camera looks at, and the GLSL that the scene's shaders use to ask how
+// much of the sun reaches a point (four filtered taps, so edges are soft rather than stepped).
+#include <string>
+
+#include "app/gl.h"
+#include "engine/mat4.h"
+#include "engine/render_view.h"
+
+namespace dt::app {
+
+/// GLSL for the fragment shaders: `float sunlight(vec3 world)`, 1 in the open, 0 in shadow.
+/// Uses uShadowMap (texture unit 2), uLightViewProjection and uShadowsOn.
+extern const char* const kSunlightGlsl;
+
+class ShadowMap {
+ public:
+  static constexpr int kSize = 1024;           ///< Texels a side.
+  static constexpr float kHalfExtent = 22.0f;  ///< Metres covered each way from the focus.
+
+  ShadowMap() = default;
+  ~ShadowMap();
+  ShadowMap(const ShadowMap&) = delete;
+  ShadowMap& operator=(const ShadowMap&) = delete;
+
+  bool init(std::string& error);
+  /// Binds the depth target and works out the sun's view for this frame's camera view.
+  void begin(const RenderView& view, Vec3 lightDirection);
+  /// Back to the framebuffer that was bound before begin().
+  void end();
+  const Mat4& lightViewProjection() const { return lightViewProjection_; }
+  /// Binds the depth texture to unit 2 and sets the sampling uniforms of a program in use.
+  void bindForSampling(GLint shadowMapUniform, GLint matrixUniform, GLint onUniform, bool on) const;
+
+ private:
+  GLuint framebuffer_ = 0;
+  GLuint depth_ = 0;
+  GLint previousFramebuffer_ = 0;
+  GLint previousViewport_[4] = {0, 0, 0, 0};
+  Mat4 lightViewProjection_;
+};
+
+}  // namespace dt::app
