@@ -14,7 +14,8 @@ namespace dt::app {
 
 namespace {
 
-// A held button darkens, one that takes no input fades, as players expect of a touch screen.
+// A held (or just tapped) button darkens, one that takes no input fades, as players expect of a
+// touch screen.
 constexpr float kPressedShade = 0.7f;
 constexpr float kDisabledFade = 0.5f;
 // What a button with no image to show it, and a slider, are painted with.
@@ -37,7 +38,8 @@ ImTextureID textureId(GLuint texture) {
 // The look that `button` (if any) gives to what is drawn for it.
 Color buttonTint(const UIButton* button, Color c) {
   if (!button) return c;
-  if (button->isHeld()) c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
+  if (button->showsPressed())
+    c = {c.r * kPressedShade, c.g * kPressedShade, c.b * kPressedShade, c.a};
   if (!button->interactable) c.a *= kDisabledFade;
   return c;
 }

@@ -4,7 +4,8 @@
 // grenade), the picture sits on a child, so that the button and every name bound to it stay put
 // while the sprite changes; such a child, when it covers the whole button, is the button's look.
 // The window paints a plain plate only for a button that has no look at all, and a look darkens
-// while its button is held and fades while it takes no input, wherever the image sits.
+// while its button shows pressed (UIButton::showsPressed) and fades while it takes no input,
+// wherever the image sits.
 #include "platform/math.h"
 
 namespace dt {

@@ -5,6 +5,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace dt {
 
@@ -13,6 +14,8 @@ static const Registration<UIButton> registration("UIButton", [](TypeBuilder<UIBu
       .field("onPress", &UIButton::onPress)
       .field("onRelease", &UIButton::onRelease)
       .field("onClick", &UIButton::onClick)
+      .field("clickSound", &UIButton::clickSound)
+      .readOnly("showsPressed", &UIButton::showsPressed)
       .operation("press", &UIButton::press)
       .operation("release", &UIButton::release)
       .operation("click", &UIButton::click);
@@ -39,12 +42,19 @@ bool UIButton::acceptsInput() const { return interactable && isActiveAndEnabled(
 void UIButton::press() {
   if (!admit(*this, "press")) return;
   ++holds_;
+  // Before the bindings: they may load a scene, hide the button or take their time.
+  if (clickSound) playUiClick(world());
   runAll(onPress);
 }
 
 void UIButton::release() {
+  if (holds_ > 0) releasedAt_ = world().time().unscaledTime;
   holds_ = std::max(0, holds_ - 1);
   runAll(onRelease);
+}
+
+bool UIButton::showsPressed() const {
+  return isHeld() || world().time().unscaledTime - releasedAt_ < kUiPressLinger;
 }
 
 void UIButton::click() {

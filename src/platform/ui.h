@@ -202,10 +202,16 @@ struct FieldCodec<UIBinding> {
 /// A button runs its press bindings when a pointer goes down on it, its release bindings when
 /// that pointer goes up, and its click bindings when it goes up still over the button. Needs a
 /// UIRect on its entity to be reached by pointers.
+///
+/// Every press is answered at once, whatever its bindings do and however long they take: the
+/// button plays the shared click (playUiClick) and shows its pressed look while held and for
+/// kUiPressLinger real seconds after, so a quick tap is seen too, on a paused game as well.
 class UIButton : public Component {
  public:
   /// A button that is not interactable ignores pointers and refuses press and click.
   bool interactable = true;
+  /// Plays the shared click on every press; off for a button whose own action plays a sound.
+  bool clickSound = true;
   std::vector<UIBinding> onPress;
   std::vector<UIBinding> onRelease;
   std::vector<UIBinding> onClick;
@@ -218,13 +224,25 @@ class UIButton : public Component {
   void click();
   /// Some pointer (or a press() not yet released) holds the button down.
   bool isHeld() const { return holds_ > 0; }
+  /// Drawn pressed: held, or let go less than kUiPressLinger real seconds ago.
+  bool showsPressed() const;
   bool acceptsInput() const;
 
   void onFirstFrame() override;
 
  private:
   int holds_ = 0;
+  // Real time of the last release of a hold; far in the past until then.
+  float releasedAt_ = -1e9f;
 };
+
+/// How long a button still looks pressed after it is let go, real seconds.
+inline constexpr float kUiPressLinger = 0.15f;
+/// The root that plays the UI's sounds; kept through scene loads, so that a click that loads a
+/// scene is still heard.
+inline constexpr const char* kUiSoundName = "UISound";
+/// Plays the click sound once on the UI's own source, made on first use.
+void playUiClick(World& world);
 
 // ---- dialogs ---------------------------------------------------------------------------------
 //
