@@ -44,10 +44,12 @@ void main() {
   vTint = texelFetch(uCopies, base + 4);
   if (uJoints > 0) {
     int bones = base + 5;
-    place = place * (aWeights.x * fetchMatrix(bones + 4 * int(aJoints.x)) +
-                     aWeights.y * fetchMatrix(bones + 4 * int(aJoints.y)) +
-                     aWeights.z * fetchMatrix(bones + 4 * int(aJoints.z)) +
-                     aWeights.w * fetchMatrix(bones + 4 * int(aJoints.w)));
+    // Most vertices follow one bone: the other three are fetched only when they weigh.
+    mat4 skin = aWeights.x * fetchMatrix(bones + 4 * int(aJoints.x));
+    if (aWeights.y > 0.0) skin += aWeights.y * fetchMatrix(bones + 4 * int(aJoints.y));
+    if (aWeights.z > 0.0) skin += aWeights.z * fetchMatrix(bones + 4 * int(aJoints.z));
+    if (aWeights.w > 0.0) skin += aWeights.w * fetchMatrix(bones + 4 * int(aJoints.w));
+    place = place * skin;
   }
   vec4 world = place * vec4(aPosition, 1.0);
 #ifdef DEPTH_ONLY
