@@ -26,6 +26,8 @@ constexpr int kQueryNodes = 4096;
 // Straight-path corners findPath returns at most.
 constexpr int kMaxPathCorners = 256;
 constexpr int kMaxPathPolys = 1024;
+// Detour numbers the agents of its neighbour grid in 16 bits.
+constexpr int kCrowdLimit = 65535;
 
 void toArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -143,9 +145,9 @@ void NavigationSystem::buildMesh(const NavGeometry& geometry, std::uint64_t key)
     }
   }
   report_.source = loaded ? source : NavBakeSource::None;
-  report_.polygons = loaded ? static_cast<const dtNavMesh&>(*mesh_).getTile(0)->header->polyCount : 0;
-  report_.seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  report_.polygons =
+      loaded ? static_cast<const dtNavMesh&>(*mesh_).getTile(0)->header->polyCount : 0;
+  report_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   // Agents: every active agent is placed again on what is now under it.
   for (NavAgent* a : known_) {
@@ -167,11 +169,21 @@ bool NavigationSystem::loadMesh(const std::vector<unsigned char>& data) {
     return false;
   }
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query(dtAllocNavMeshQuery());
+  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return false;
+  const int capacity = std::min(config_.crowd.maxAgents, kCrowdLimit);
+  auto crowd = makeCrowd(*mesh, capacity);
+  if (!crowd) return false;
+  mesh_ = std::move(mesh);
+  query_ = std::move(query);
+  crowd_ = std::move(crowd);
+  slots_.assign(static_cast<std::size_t>(capacity), nullptr);
+  return true;
+}
+
+std::unique_ptr<dtCrowd, NavigationSystem::MeshDeleter> NavigationSystem::makeCrowd(
+    dtNavMesh& mesh, int capacity) const {
   std::unique_ptr<dtCrowd, MeshDeleter> crowd(dtAllocCrowd());
-  if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes)) || !crowd ||
-      !crowd->init(config_.crowd.maxAgents, config_.crowd.maxAgentRadius, mesh.get())) {
-    return false;
-  }
+  if (!crowd || !crowd->init(capacity, config_.crowd.maxAgentRadius, &mesh)) return nullptr;
   const dtObstacleAvoidanceParams low = avoidanceParams(5, 2, 1);
   crowd->setObstacleAvoidanceParams(0, &low);  // None never asks for avoidance
   crowd->setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::Low), &low);
@@ -180,10 +192,30 @@ bool NavigationSystem::loadMesh(const std::vector<unsigned char>& data) {
   const dtObstacleAvoidanceParams high = avoidanceParams(7, 2, 3);
   crowd->setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::High), &high);
   crowd->getEditableFilter(0)->setIncludeFlags(kNavWalkableFlag);
-  mesh_ = std::move(mesh);
-  query_ = std::move(query);
+  return crowd;
+}
+
+bool NavigationSystem::growCrowd() {
+  const int capacity = static_cast<int>(slots_.size());
+  if (capacity >= kCrowdLimit) return false;
+  const int grown = std::min(kCrowdLimit, std::max(capacity * 2, 1));
+  auto crowd = makeCrowd(*mesh_, grown);
+  if (!crowd) return false;
+  // Every agent moves to the larger crowd where it stands, keeping its way and its speed.
+  std::vector<std::pair<NavAgent*, Vec3>> moving;
+  for (NavAgent* a : slots_) {
+    if (!a) continue;
+    moving.emplace_back(a, fromArray(crowd_->getAgent(a->slot_)->vel));
+    unplaceAgent(*a);
+  }
   crowd_ = std::move(crowd);
-  slots_.assign(static_cast<std::size_t>(config_.crowd.maxAgents), nullptr);
+  slots_.assign(static_cast<std::size_t>(grown), nullptr);
+  for (auto& [a, velocity] : moving) {
+    placeAgent(*a);
+    if (a->slot_ >= 0) toArray(velocity, crowd_->getEditableAgent(a->slot_)->vel);
+  }
+  log::info("navigation: the crowd grew from " + std::to_string(capacity) + " to " +
+            std::to_string(grown) + " agents");
   return true;
 }
 
@@ -248,8 +280,9 @@ std::vector<Vec3> NavigationSystem::findPath(Vec3 from, Vec3 to) {
   toArray(end, e);
   std::vector<dtPolyRef> polys(kMaxPathPolys);
   int npolys = 0;
-  dtStatus status = query_->findPath(static_cast<dtPolyRef>(startRef), static_cast<dtPolyRef>(endRef),
-                                     s, e, filter_.get(), polys.data(), &npolys, kMaxPathPolys);
+  dtStatus status =
+      query_->findPath(static_cast<dtPolyRef>(startRef), static_cast<dtPolyRef>(endRef), s, e,
+                       filter_.get(), polys.data(), &npolys, kMaxPathPolys);
   if (dtStatusFailed(status) || npolys == 0 || polys[npolys - 1] != endRef) return {};
   std::vector<float> corners(kMaxPathCorners * 3);
   int ncorners = 0;
@@ -265,8 +298,8 @@ std::vector<Vec3> NavigationSystem::findPath(Vec3 from, Vec3 to) {
 // ---- agents ----------------------------------------------------------------------------------
 
 int NavigationSystem::agentCount() const {
-  return static_cast<int>(std::count_if(slots_.begin(), slots_.end(),
-                                        [](const NavAgent* a) { return a != nullptr; }));
+  return static_cast<int>(
+      std::count_if(slots_.begin(), slots_.end(), [](const NavAgent* a) { return a != nullptr; }));
 }
 
 void NavigationSystem::componentActivated(Component& c) {
@@ -332,13 +365,12 @@ void NavigationSystem::placeAgent(NavAgent& a) {
   float pos[3];
   toArray(onMesh, pos);
   dtCrowdAgentParams params{};
-  const int slot = crowd_->addAgent(pos, &params);
+  int slot = crowd_->addAgent(pos, &params);
+  if (slot < 0 && growCrowd()) slot = crowd_->addAgent(pos, &params);
   if (slot < 0) {
-    if (!warnedFull_) {
-      log::warning("navigation: all " + std::to_string(config_.crowd.maxAgents) +
-                   " agent slots are taken; " + a.entity().name() + " stays off the mesh");
-      warnedFull_ = true;
-    }
+    log::warning("navigation: the crowd is full at " + std::to_string(slots_.size()) +
+                 " agents (the most it can hold is " + std::to_string(kCrowdLimit) + "); " +
+                 a.entity().name() + " stays off the mesh");
     return;
   }
   slots_[static_cast<std::size_t>(slot)] = &a;

@@ -33,7 +33,8 @@ struct NavAvoidancePolicy {
 };
 
 struct NavCrowdSettings {
-  /// Size of the agent pool; agents past it stay off the mesh with a warning. [Limit: >= 1]
+  /// Agents the crowd has room for at first; it doubles whenever an agent finds it full, up to
+  /// 65,535, past which agents stay off the mesh with a warning each. [Limit: >= 1]
   int maxAgents = 1024;
   /// The agent radius the crowd sizes its neighbour grid for (cells of three radii), metres.
   /// Larger agents still work, with slower neighbour searches. [Limit: > 0]
@@ -56,10 +57,10 @@ struct NavigationConfig {
 struct NavBakeReport {
   NavBakeSource source = NavBakeSource::None;
   std::uint64_t key = 0;
-  int triangles = 0;      ///< Input triangles.
-  int polygons = 0;       ///< Polygons of the mesh; 0 when there is none.
-  double seconds = 0;     ///< Wall-clock time of the bake or cache load.
-  std::string error;      ///< Why there is no mesh, when there is none.
+  int triangles = 0;   ///< Input triangles.
+  int polygons = 0;    ///< Polygons of the mesh; 0 when there is none.
+  double seconds = 0;  ///< Wall-clock time of the bake or cache load.
+  std::string error;   ///< Why there is no mesh, when there is none.
 };
 
 class NavigationSystem final : public WorldSystem, public Navigation {
@@ -112,6 +113,9 @@ class NavigationSystem final : public WorldSystem, public Navigation {
   void buildMesh(const NavGeometry& geometry, std::uint64_t key);
   bool loadMesh(const std::vector<unsigned char>& data);
   void dropMesh();
+  std::unique_ptr<dtCrowd, MeshDeleter> makeCrowd(dtNavMesh& mesh, int capacity) const;
+  /// Moves the agents to a crowd twice the size; false when it is at its limit already.
+  bool growCrowd();
   void placeAgent(NavAgent& agent);
   void unplaceAgent(NavAgent& agent);
   void forget(NavAgent& agent);
@@ -138,7 +142,6 @@ class NavigationSystem final : public WorldSystem, public Navigation {
   std::vector<NavAgent*> known_;  // active agents, on the mesh or not, in activation order
   std::vector<NavAgent*> slots_;  // crowd index -> agent
   float sinceAvoidanceChoice_ = 0;
-  bool warnedFull_ = false;
   std::vector<std::pair<float, NavAgent*>> scratch_;
   std::vector<char> chosen_;
 };

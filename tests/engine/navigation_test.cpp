@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nav_system.h"
 #include "platform/entity.h"
@@ -271,6 +272,31 @@ TEST_F(NavigationTest, AgentsLeaveTheCrowdWhenSwitchedOffOrDestroyed) {
   world_.destroy(b.entity());
   world_.frame(kFrame);
   EXPECT_EQ(nav.agentCount(), 1);
+}
+
+TEST_F(NavigationTest, TheCrowdGrowsPastItsFirstSizeAndWalkersKeepWalking) {
+  NavigationSystem& nav = install(openLevel());
+  NavAgent& walker = spawnAgent({-9, 0, -9});
+  ASSERT_TRUE(walker.setDestination({9, 0, 9}));
+  runSeconds(0.5f);
+  const Vec3 before = walker.transform().position();
+  // More than the first 1,024 places, on a 34 x 34 grid over the floor.
+  constexpr int kAgents = 1100;
+  std::vector<NavAgent*> crowd;
+  for (int i = 1; i < kAgents; ++i) {
+    crowd.push_back(&spawnAgent(
+        {-9 + 0.54f * static_cast<float>(i % 34), 0, -8 + 0.5f * static_cast<float>(i / 34)}));
+  }
+  EXPECT_EQ(nav.agentCount(), kAgents);
+  int off = 0;
+  for (NavAgent* a : crowd) off += a->isOnNavMesh() ? 0 : 1;
+  EXPECT_EQ(off, 0);
+  for (const auto& line : log::lines()) EXPECT_NE(line.level, log::Level::Warning) << line.text;
+  // The walker moved to the larger crowd where it stood, still heading for its goal.
+  EXPECT_LT(distanceXZ(walker.transform().position(), before), 0.1f);
+  EXPECT_TRUE(walker.hasPath());
+  world_.frame(kFrame);
+  EXPECT_GT(distanceXZ(walker.transform().position(), before), 0.0f);
 }
 
 TEST_F(NavigationTest, NoGeometryMeansNoMeshAndAgentsOffIt) {
