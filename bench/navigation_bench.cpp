@@ -301,15 +301,20 @@ void BM_RoundMeshDiskCache(benchmark::State& state) {
   roundMesh(state, NavBakeSource::DiskCache, true);
 }
 
+// The crowd sizes the round's bench (npc_bench) runs, so that the two tables line up.
+void crowdSizes(benchmark::internal::Benchmark* b) {
+  for (int n : {10, 100, 1000, 2000, 5000}) b->Arg(n);
+}
+
 }  // namespace
 
-BENCHMARK(BM_CrowdOurs)->Arg(100)->Arg(1000)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdOurs)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdOursAvoidanceForAll)->Arg(100)->Arg(1000)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdOursAvoidanceForAll)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdPlainAvoidanceForAll)->Arg(100)->Arg(1000)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdPlainAvoidanceForAll)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdPlainSeparationOnly)->Arg(100)->Arg(1000)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdPlainSeparationOnly)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshUncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshMemoryCache)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// The round with its zombies: one frame of the survival scene with 10, 100 and 1,000 zombies
+// The round with its zombies: one frame of the survival scene with 10 to 5,000 zombies
 // chasing the player, who walks a circle through the arena so that the chase never settles.
 //
 // The scene is the round itself ("Gameplay"): its arena, player, camera rig, HUD, round
@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/nav_system.h"
 #include "npc/AI.h"
 #include "platform/audio.h"
 #include "platform/entity.h"
@@ -103,6 +104,8 @@ void BM_RoundFrame(benchmark::State& state) {
   for (auto _ : state) damage += round->step();
   state.SetComplexityN(zombies);
   state.counters["zombies"] = zombies;
+  // Every zombie walks the mesh: a crowd too small would leave some standing where they were put.
+  state.counters["onMesh"] = dt::navigationSystem(round->world).agentCount();
   // Sanity: they do reach the player and strike, in hit points per second of game time.
   state.counters["damage_per_s"] = damage / (static_cast<float>(state.iterations()) * kFrame);
   dt::log::setEcho(true);
@@ -112,6 +115,8 @@ BENCHMARK(BM_RoundFrame)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
