@@ -86,7 +86,11 @@ class ExactClocks : public CoreTest {
         world->destroy(e, seconds);
         break;
     }
-    auto done = [&] { return timer == Timer::DelayedDestroy ? e.isDestroyed() : bell.rings > 0; };
+    // A destroyed entity is freed at the end of its frame: ask the world, never the entity.
+    auto done = [&] {
+      return timer == Timer::DelayedDestroy ? world->findIncludingInactive("bell") == nullptr
+                                            : bell.rings > 0;
+    };
     for (std::uint64_t n = 1; n <= 2 * expected; ++n) {
       world->frame(frameSeconds);
       if (done()) {
