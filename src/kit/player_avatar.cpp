@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/animator.h"
 #include "platform/entity.h"
+#include "platform/kit/player_motor.h"
 #include "platform/kit/player_status.h"
 #include "platform/mesh.h"
+#include "platform/model.h"
 #include "platform/registry.h"
 #include "platform/world.h"
 
@@ -37,9 +40,16 @@ bool rayMeetsBox(Vec3 origin, Vec3 dir, Vec3 half) {
   return true;
 }
 
-void collectShapes(Entity& e, std::vector<std::pair<MeshRenderer*, float>>& out) {
-  if (MeshRenderer* m = e.get<MeshRenderer>()) out.emplace_back(m, m->color.a);
-  for (Entity* child : e.children()) collectShapes(*child, out);
+void collectShapes(Entity& e, std::vector<std::pair<MeshRenderer*, float>>& shapes,
+                   std::vector<std::pair<ModelRenderer*, float>>& models) {
+  if (MeshRenderer* m = e.get<MeshRenderer>()) shapes.emplace_back(m, m->color.a);
+  if (ModelRenderer* m = e.get<ModelRenderer>()) models.emplace_back(m, m->tint.a);
+  for (Entity* child : e.children()) collectShapes(*child, shapes, models);
+}
+
+bool sightMeetsBox(const Transform& t, Vec3 from, Vec3 ahead, Vec3 center, Vec3 size) {
+  const Vec3 o = t.inverseTransformPoint(from) - center;
+  return rayMeetsBox(o, t.inverseTransformPoint(ahead) - center - o, size * 0.5f);
 }
 
 }  // namespace
@@ -49,7 +59,12 @@ bool PlayerAvatar::shown() const { return model && model->activeSelf(); }
 void PlayerAvatar::onFirstFrame() {
   if (!model) model = entity().child(0);
   if (!player) player = entity().getInParent<PlayerStatus>();
-  if (model) collectShapes(*model, shapes_);
+  if (model) {
+    collectShapes(*model, shapes_, models_);
+    animator_ = model->get<Animator>();
+    if (!animator_) animator_ = model->getInChildren<Animator>(true);
+  }
+  if (player) motor_ = player->entity().get<PlayerMotor>();
   registerWithView();
 }
 
@@ -58,6 +73,17 @@ void PlayerAvatar::onLateFrame() {
   bool show = viewIsThirdPerson();
   if (model->activeSelf() != show) model->setActive(show);
   fadeWhileCoveringAim();
+  animateBody();
+}
+
+void PlayerAvatar::animateBody() {
+  if (!animator_ || !shown()) return;
+  auto say = [this](const char* name, bool value) {
+    if (animator_->hasParameter(name)) animator_->setBool(name, value);
+  };
+  say("Moving", motor_ && motor_->moving);
+  say("Crouch", motor_ && (motor_->isCrouching || motor_->isProne));
+  say("Aim", player && player->zoomed);
 }
 
 bool PlayerAvatar::lineOfSightHitsBody() const {
@@ -66,13 +92,15 @@ bool PlayerAvatar::lineOfSightHitsBody() const {
   const Vec3 from = eye.position();
   const Vec3 ahead = from + eye.forward();
   // Each shape fills the box of its size on its own entity's axes; round shapes are taken whole.
-  return std::any_of(shapes_.begin(), shapes_.end(), [&](const auto& shape) {
-    const MeshRenderer& m = *shape.first;
-    if (!m.isActiveAndEnabled()) return false;
-    const Transform& t = m.transform();
-    const Vec3 o = t.inverseTransformPoint(from);
-    return rayMeetsBox(o, t.inverseTransformPoint(ahead) - o, m.size * 0.5f);
+  const bool shape = std::any_of(shapes_.begin(), shapes_.end(), [&](const auto& s) {
+    const MeshRenderer& m = *s.first;
+    return m.isActiveAndEnabled() && sightMeetsBox(m.transform(), from, ahead, {}, m.size);
   });
+  return shape || std::any_of(models_.begin(), models_.end(), [&](const auto& s) {
+           const ModelRenderer& m = *s.first;
+           return m.isActiveAndEnabled() &&
+                  sightMeetsBox(m.transform(), from, ahead, modelCenter, modelSize);
+         });
 }
 
 void PlayerAvatar::fadeWhileCoveringAim() {
@@ -83,6 +111,7 @@ void PlayerAvatar::fadeWhileCoveringAim() {
   // A hidden body comes back whole next time it shows.
   fade = shown() ? next : 1.0f;
   for (auto& [shape, alpha] : shapes_) shape->color.a = alpha * fade;
+  for (auto& [made, alpha] : models_) made->tint.a = alpha * fade;
 }
 
 static const Registration<PlayerAvatar> registration(
@@ -93,6 +122,8 @@ static const Registration<PlayerAvatar> registration(
           .field("player", &PlayerAvatar::player)
           .field("coveringAlpha", &PlayerAvatar::coveringAlpha)
           .field("fadeSpeed", &PlayerAvatar::fadeSpeed)
+          .field("modelCenter", &PlayerAvatar::modelCenter)
+          .field("modelSize", &PlayerAvatar::modelSize)
           .field("coversAim", &PlayerAvatar::coversAim)
           .field("fade", &PlayerAvatar::fade);
     });

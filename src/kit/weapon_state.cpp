@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "kit/sight_line.h"
+#include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
 #include "platform/entity.h"
@@ -41,6 +42,7 @@ bool WeaponState::fire() {
   }
   --bulletsLeft;
   lastShotTime = now();
+  cue("Fire");
   if (isGrenade) {
     throwProjectile();
   } else {
@@ -64,6 +66,7 @@ void WeaponState::shoot() {
 bool WeaponState::strike() {
   if (!ready(meleeRate)) return false;
   lastShotTime = now();
+  cue("Fire");
   if (audio && meleeSound) audio->playOneShot(meleeSound);
   if (meleeSwingDelay > 0) {
     startRoutine(swing());
@@ -117,7 +120,14 @@ void WeaponState::throwProjectile() {
 void WeaponState::reload() {
   if (isMelee || reloading() || ammo <= 0 || bulletsLeft >= bulletsPerClip) return;
   reloadEnd_ = now() + reloadTime;
+  cue("Reload");
   if (reloadTime <= 0) finishReload();
+}
+
+void WeaponState::cue(const char* trigger) {
+  Animator* animator = entity().get<Animator>();
+  if (!animator) animator = entity().getInChildren<Animator>();
+  if (animator && animator->hasParameter(trigger)) animator->setTrigger(trigger);
 }
 
 void WeaponState::finishReload() {

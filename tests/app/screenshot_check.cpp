@@ -5,7 +5,8 @@
 //   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
 //                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
 //                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
-//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H] ...
+//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H]
+//                       [--dark X Y W H MIN] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -20,6 +21,8 @@
 //   --alike        the SIDE x SIDE squares at X1, Y1 and X2, Y2 have mean colours within
 //                  TOLERANCE per channel: a spot just inside a widget's corner against one just
 //                  outside it, alike where the widget draws nothing there (a round icon's corner)
+//   --dark         at least MIN near-black pixels (every channel <= 40) in the rectangle: a dark
+//                  model (a gun, a body) covering the place it stands against the lighter sky
 //   --black        every pixel of the rectangle is black: the bars of a letterboxed window
 //
 // Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
@@ -121,6 +124,15 @@ class Checker {
     }
   }
 
+  void dark(int x0, int y0, int w, int h, int wanted) {
+    const int count =
+        countWhere(x0, y0, w, h, [](Rgb p) { return p.r <= 40 && p.g <= 40 && p.b <= 40; });
+    if (count < wanted) {
+      fail(std::to_string(count) + " dark pixels in " + area(x0, y0, w, h) +
+           ", expected at least " + std::to_string(wanted));
+    }
+  }
+
   void black(int x0, int y0, int w, int h) {
     if (x0 < 0 || y0 < 0 || x0 + w > image_.width || y0 + h > image_.height) {
       fail(area(x0, y0, w, h) + " is off the picture");
@@ -170,11 +182,14 @@ class Checker {
 
  private:
   int countBright(int x0, int y0, int w, int h) const {
+    return countWhere(x0, y0, w, h, [](Rgb p) { return p.r >= 200 && p.g >= 200 && p.b >= 200; });
+  }
+  template <class Pred>
+  int countWhere(int x0, int y0, int w, int h, Pred wanted) const {
     int count = 0;
     for (int y = std::max(0, y0); y < std::min(image_.height, y0 + h); ++y) {
       for (int x = std::max(0, x0); x < std::min(image_.width, x0 + w); ++x) {
-        const Rgb p = pixel(image_, x, y);
-        if (p.r >= 200 && p.g >= 200 && p.b >= 200) ++count;
+        if (wanted(pixel(image_, x, y))) ++count;
       }
     }
     return count;
@@ -264,6 +279,11 @@ int main(int argc, char** argv) {
       } else {
         check.fewBright(x, y, w, h, count);
       }
+      i += 6;
+    } else if (name == "--dark") {
+      check.dark(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+                 static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
+                 static_cast<int>(number(i + 5)));
       i += 6;
     } else if (name == "--alike") {
       check.alike(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),

@@ -2,7 +2,10 @@
 // The player's visible body for the third-person view: shown while the camera is behind the
 // player, hidden in first person, where it would fill the view. While it stands between the
 // camera and what the crosshair rests on (the main camera's line of sight passes through one of
-// its shapes) it fades to coveringAlpha, so the player always sees the zombie under the aim. When
+// its shapes) it fades to coveringAlpha, so the player always sees the zombie under the aim. A
+// made model (ModelRenderer) fades through its tint and is taken for the box modelSize about
+// modelCenter on its own entity. An Animator on the model is told how the body moves each frame:
+// the bools "Moving", "Crouch" and "Aim", each only when the animator declares it. When
 // it starts it registers with the camera rig on the player's main camera, which tells it when a
 // switch back to first person completes. The rig is the game's, so the registration and the view
 // test are the game's additions, with the rig's code.
@@ -10,10 +13,14 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/math.h"
 
 namespace dt {
 
+class Animator;
 class MeshRenderer;
+class ModelRenderer;
+class PlayerMotor;
 class PlayerStatus;
 
 class PlayerAvatar : public Component {
@@ -33,6 +40,9 @@ class PlayerAvatar : public Component {
   float coveringAlpha = 0.3f;
   /// How fast it fades out and back, in shares of full alpha per real second. [Limit: > 0]
   float fadeSpeed = 6;
+  /// The box a made model fills, on its own entity's axes: what the line of sight is tested on.
+  Vec3 modelCenter{0, 0.9f, 0};
+  Vec3 modelSize{0.8f, 1.8f, 0.8f};
   /// The main camera's line of sight passes through the body (state, each late frame).
   bool coversAim = false;
   /// Share of their own alpha the body's shapes show now: 1 unfaded (state).
@@ -52,9 +62,13 @@ class PlayerAvatar : public Component {
 
   void fadeWhileCoveringAim();
   bool lineOfSightHitsBody() const;
+  void animateBody();
 
   // Each shape of the model with the alpha the scene gave it.
   std::vector<std::pair<MeshRenderer*, float>> shapes_;
+  std::vector<std::pair<ModelRenderer*, float>> models_;
+  Animator* animator_ = nullptr;
+  PlayerMotor* motor_ = nullptr;
 };
 
 }  // namespace dt

@@ -2,6 +2,8 @@
 // One weapon of the player's weapon order: its ammunition, its fire, and its melee strike.
 // Guns fire hit-scan rays from the main camera along the line of sight and hurt what they hit
 // through its DamageReceiver; a grenade weapon throws a projectile that explodes with area damage.
+// An Animator on the weapon or below it (the arms holding it) is told of each shot, strike and
+// throw by the trigger "Fire" and of each reload by "Reload", each only when it declares it.
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/layer_mask.h"
@@ -112,6 +114,8 @@ class WeaponState : public Component {
   void hitAlongSight(float amount, float reach);
   Routine swing();
   void finishReload();
+  /// Sets the trigger on the weapon's animator when it declares it.
+  void cue(const char* trigger);
   float reloadEnd_ = -1;
   float lastClickTime_ = -10;
 };
