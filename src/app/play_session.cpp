@@ -11,6 +11,7 @@
 #include <random>
 
 #include "app/audio_mixer.h"
+#include "app/combat_effect_overlay.h"
 #include "app/debug_key.h"
 #include "app/debug_shape_renderer.h"
 #include "app/frame_pacer.h"
@@ -115,6 +116,7 @@ int runPlay(const PlayOptions& options) {
   // The view belongs to the world, not to its scene: switched on, it stays on through loads.
   DebugView& debug = debugView(world);
   debug.setEnabled(options.debugShapes);
+  const CombatEffects& effects = combatEffects(world);
 
   std::string error;
   // Pictures count fixed frames and need no pace; everything else runs at the display's pace and
@@ -177,12 +179,14 @@ int runPlay(const PlayOptions& options) {
     mixer.update(world);
     const Clock::time_point updated = Clock::now();
 
-    // 3. Drawing: the 3D view, the debug shapes in it, then the UI over both.
+    // 3. Drawing: the 3D view, the debug shapes in it, the fight's effects, then the UI over all.
     const Vec2 drawable = window->drawableSize();
     scene.setShadows(store->getInt(kShadowsKey, 1) != 0);
-    scene.draw(world, drawable, viewportInPixels(viewport, window->size(), drawable));
+    scene.draw(world, drawable, viewportInPixels(viewport, window->size(), drawable),
+               viewNudge(effects));
     debugShapes.draw(debug.shapes(), scene.lastView());
     imgui.beginFrame(screen);
+    drawCombatEffects(effects, scene.lastView(), viewport, *imgui.drawList());
     ui.draw(world, viewport, *imgui.drawList());
     imgui.endFrame();
 

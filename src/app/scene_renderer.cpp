@@ -151,10 +151,28 @@ void SceneRenderer::drawShadowMap(const std::vector<const MeshRenderer*>& solid,
   shadow_.end();
 }
 
-void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport) {
+namespace {
+
+constexpr Vec3 kFlashLight{0.55f, 0.4f, 0.2f};
+
+// Moves the eye across its own view, the aim and the camera's entity staying where they are.
+void shake(RenderView& view, Vec2 offset) {
+  if (offset.x == 0 && offset.y == 0) return;
+  view.eye = view.eye + view.right * offset.x + view.up * offset.y;
+  view.view = poseMatrix({-offset.x, -offset.y, 0}, Quat::identity(), {1, 1, 1}) * view.view;
+  view.viewProjection = view.projection * view.view;
+}
+
+}  // namespace
+
+void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport,
+                         const ViewNudge& nudge) {
   view_ = makeRenderView(findMainCamera(world), viewport.size);
+  shake(view_, nudge.shake);
   const RenderView& view = view_;
-  const SceneLighting light = sceneLighting(world);
+  SceneLighting light = sceneLighting(world);
+  // The flash's light: no light of its own, the whole near scene warms for a frame or two.
+  light.ambient = light.ambient + kFlashLight * nudge.flash;
   std::vector<const MeshRenderer*> solid, seeThrough;
   std::vector<const ModelRenderer*> solidModels, seeThroughModels;
   for (const Entity* e : world.entities()) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/combat_effect_overlay.h"
 #include "app/gpu_mesh_cache.h"
 #include "app/model_pass.h"
 #include "app/scene_lighting.h"
@@ -29,8 +30,9 @@ class SceneRenderer {
   bool init(std::string& error);
   /// Draws into `viewport` of the current framebuffer, `drawableSize` pixels across (both in
   /// pixels from the top left); the rest of the framebuffer, the bars of a letterboxed window,
-  /// is cleared to black.
-  void draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport);
+  /// is cleared to black. `nudge` shakes the eye and lights the scene for a muzzle flash.
+  void draw(const World& world, Vec2 drawableSize, const ScreenRect& viewport,
+            const ViewNudge& nudge = {});
   /// Whether the sun casts shadows (the player's setting), from the next draw on.
   void setShadows(bool on) { shadows_ = on; }
   /// Shapes drawn by the last draw(); model draw calls and model copies.

@@ -4,6 +4,7 @@
 
 #include "kit/sight_line.h"
 #include "platform/collider.h"
+#include "platform/combat_effects.h"
 #include "platform/entity.h"
 #include "platform/kit/ammo_crate.h"
 #include "platform/kit/health_readout.h"
@@ -67,6 +68,7 @@ void PlayerStatus::heal(float amount, bool /*showEffect*/) {
 
 void PlayerStatus::applyDamage(float amount) {
   hitPoints -= amount;
+  if (!restarting) combatEffects(world()).playerHurt(amount);
   showHealth();
   if (hitPoints >= 1 || restarting) return;
   restarting = true;

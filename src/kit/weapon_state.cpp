@@ -6,6 +6,7 @@
 #include "platform/animator.h"
 #include "platform/audio.h"
 #include "platform/collider.h"
+#include "platform/combat_effects.h"
 #include "platform/entity.h"
 #include "platform/kit/damage_receiver.h"
 #include "platform/kit/grenade_fuse.h"
@@ -13,9 +14,23 @@
 #include "platform/kit/weapon_inventory.h"
 #include "platform/registry.h"
 #include "platform/rigid_body.h"
+#include "platform/transform.h"
 #include "platform/world.h"
 
 namespace dt {
+
+struct WeaponState::SightHit {
+  Vec3 end;  ///< Where the line stopped: the hit, or the end of the reach.
+  bool hit = false;
+  Vec3 normal;
+  bool flesh = false;  ///< It met something that takes damage.
+  bool byPlayer = false;
+};
+
+namespace {
+// The gun's muzzle from the eye, metres along the eye's forward, right and up.
+constexpr Vec3 kMuzzleFromEye{0.18f, -0.12f, 0.6f};
+}  // namespace
 
 float WeaponState::now() const { return world().time().gameTime; }
 
@@ -60,7 +75,16 @@ void WeaponState::click() {
 
 void WeaponState::shoot() {
   if (audio && fireSound) audio->playOneShot(fireSound);
-  hitAlongSight(damage, range);
+  const SightHit line = hitAlongSight(damage, range);
+  combatEffects(world()).shot(muzzle(), line.end, line.hit, line.normal, line.flesh, line.byPlayer);
+}
+
+Vec3 WeaponState::muzzle() const {
+  PlayerStatus* player = holder();
+  const Entity* eye = player && player->mainCamera ? player->mainCamera : &entity();
+  const Transform& t = eye->transform();
+  return t.position() + t.right() * kMuzzleFromEye.x + t.up() * kMuzzleFromEye.y +
+         t.forward() * kMuzzleFromEye.z;
 }
 
 bool WeaponState::strike() {
@@ -81,17 +105,25 @@ Routine WeaponState::swing() {
   hitAlongSight(meleeDamage, meleeRange);
 }
 
-void WeaponState::hitAlongSight(float amount, float reach) {
+WeaponState::SightHit WeaponState::hitAlongSight(float amount, float reach) {
   PlayerStatus* player = holder();
   Entity& shooter = player ? player->entity() : entity();
   Ray aim = sightLine(player, entity());
   if (player) reach += player->viewReachExtra();
   std::optional<RayHit> hit = firstHitOutside(shooter, aim, reach, hitMask);
-  if (!hit) return;
+  SightHit line;
+  line.end = aim.pointAt(reach);
+  line.byPlayer = player != nullptr;
+  if (!hit) return line;
+  line.end = hit->point;
+  line.hit = true;
+  line.normal = hit->normal;
   if (auto* target = hit->entity->getInParent<DamageReceiver>()) {
+    line.flesh = true;
     target->applyDamage(amount, aim.direction, aim.origin, &shooter, player != nullptr, false,
                         hit->entity, force);
   }
+  return line;
 }
 
 void WeaponState::throwProjectile() {

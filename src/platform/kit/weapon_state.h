@@ -111,7 +111,12 @@ class WeaponState : public Component {
   void click();
   void shoot();
   void throwProjectile();
-  void hitAlongSight(float amount, float reach);
+  struct SightHit;
+  /// Deals `amount` to the first thing along the line of sight within `reach` and tells what
+  /// the line met, for the shot's effects.
+  SightHit hitAlongSight(float amount, float reach);
+  /// Where a shot seen from the eye leaves the gun: ahead, right of and below the eye.
+  Vec3 muzzle() const;
   Routine swing();
   void finishReload();
   /// Sets the trigger on the weapon's animator when it declares it.
