@@ -8,7 +8,7 @@
 namespace dt::app {
 namespace {
 
-constexpr float kFlashSize = 0.09f;  // metres across the flash's glow
+constexpr float kFlashSize = 0.035f;  // metres, the radius of the flash's glow
 constexpr int kSparkCount = 7;
 constexpr int kBloodDrops = 5;
 
@@ -43,8 +43,14 @@ void flash(const Projector& p, const CombatEffect& e, float age, ImDrawList& lis
   ImVec2 at;
   float scale;
   if (!p.project(e.from, at, scale)) return;
-  const float r = std::max(6.0f, kFlashSize * scale) * (1 + age * 0.6f);
-  list.AddCircleFilled(at, r, colour(1, 0.75f, 0.3f, 0.85f * (1 - age)));
+  const float r = std::max(5.0f, kFlashSize * scale) * (1 + age * 0.6f);
+  const ImU32 glow = colour(1, 0.75f, 0.3f, 0.85f * (1 - age));
+  list.AddCircleFilled(at, r, glow);
+  // A four-pointed star round the glow, so that it reads as fire and not as a ball.
+  for (const ImVec2 d :
+       {ImVec2(1.8f, 0.3f), ImVec2(-1.8f, -0.3f), ImVec2(0.2f, 1.5f), ImVec2(-0.2f, -1.5f)}) {
+    list.AddLine(at, ImVec2(at.x + d.x * r, at.y + d.y * r), glow, r * 0.35f);
+  }
   list.AddCircleFilled(at, r * 0.5f, colour(1, 0.97f, 0.8f, 1 - age));
 }
 
