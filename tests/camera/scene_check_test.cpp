@@ -72,7 +72,7 @@ TEST_F(RigSceneCheckTest, AWholeRigLoadsAndRuns) {
 }
 
 TEST_F(RigSceneCheckTest, EachMissingPartIsRefusedWithOneLineNamingIt) {
-  // Parts on the parent or on the rig's own entity are reported against the entity (no field);
+  // Components on the parent or on the rig's own entity are reported against the entity (no field);
   // the rest against the field that leads to them.
   struct Case {
     const char* drop;
