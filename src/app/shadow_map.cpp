@@ -33,16 +33,7 @@ Mat4 sunView(Vec3 focus, Vec3 direction) {
   const Vec3 helper = std::fabs(forward.y) > 0.95f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
   const Vec3 right = normalized(cross(helper, forward));
   const Vec3 up = cross(forward, right);
-  const Vec3 eye = focus - forward * (kDepthRange * 0.5f);
-  Mat4 v;
-  const Vec3 axes[3] = {right, up, forward};
-  for (int r = 0; r < 3; ++r) {
-    v.at(r, 0) = axes[r].x;
-    v.at(r, 1) = axes[r].y;
-    v.at(r, 2) = axes[r].z;
-    v.at(r, 3) = -dot(axes[r], eye);
-  }
-  return v;
+  return lookFrom(focus - forward * (kDepthRange * 0.5f), right, up, forward);
 }
 
 Mat4 orthographic(float halfExtent, float depth) {

@@ -35,8 +35,6 @@ Mat4 perspective(float fieldOfView, float aspect, float nearClip, float farClip)
   return p;
 }
 
-namespace {
-
 Mat4 lookFrom(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
   Mat4 v;
   const Vec3 rows[3] = {right, up, forward};
@@ -48,6 +46,8 @@ Mat4 lookFrom(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward) {
   }
   return v;
 }
+
+namespace {
 
 }  // namespace
 

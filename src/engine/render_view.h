@@ -29,6 +29,9 @@ struct RenderView {
   Mat4 viewProjection;
 };
 
+/// World to eye space for an eye at `eye` with the given unit axes (x right, y up, z forward).
+Mat4 lookFrom(Vec3 eye, Vec3 right, Vec3 up, Vec3 forward);
+
 /// Eye space to clip space with the eye looking along +z, as OpenGL's clip space wants it.
 Mat4 perspective(float fieldOfView, float aspect, float nearClip, float farClip);
 
