@@ -1,13 +1,28 @@
 #include "app/game_window.h"
 
+#include <string>
+
 #include "app/gl.h"
 
 namespace dt::app {
+namespace {
+
+bool windowless(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::open(const std::string& title, int width, int height,
                                              bool vsync, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display to reach, SDL falls back to its offscreen driver and the game would play on
+  // in a window no one sees; that driver is for whoever asks for it by name.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (windowless(driver) && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    error = "no display: none could be reached (SDL fell back to its " + driver + " driver)";
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

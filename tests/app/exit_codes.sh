@@ -26,7 +26,10 @@ expect 2 "$deadtime" play --screenshot picture.jpg
 expect 2 "$deadtime" play --frames -1
 expect 2 "$deadtime" play --width 10
 expect 2 "$deadtime" play --scene no-such-scene --data-dir "$data"
-# No display at all: SDL's X11 driver with nowhere to connect.
+# No display at all, one named that no server answers, and SDL's X11 driver with nowhere to
+# connect: each is exit 3 at once, never a game played in a window no one sees.
+expect 3 env -u DISPLAY -u WAYLAND_DISPLAY "$deadtime" play --scene demo --data-dir "$data"
+expect 3 env -u WAYLAND_DISPLAY DISPLAY=:97 timeout 60 "$deadtime" play --scene demo --data-dir "$data"
 expect 3 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 \
   "$deadtime" play --scene demo --frames 1 --data-dir "$data"
 
