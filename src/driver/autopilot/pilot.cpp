@@ -10,6 +10,7 @@
 #include "platform/kit/input_state.h"
 #include "platform/kit/look_input.h"
 #include "platform/kit/player_status.h"
+#include "platform/navigation.h"
 #include "platform/smoothing.h"
 #include "platform/world.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr Vec3 kUp{0, 1, 0};
 /// Where the pilot casts from to feel its way: chest height on the player's body.
 constexpr float kChestHeight = 1.0f;
+/// A corner of a walk this close counts as reached: the pilot heads for the next one.
+constexpr float kCornerReached = 0.3f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -55,6 +58,20 @@ std::optional<Vec3> nearestCrate(const World& world, Vec3 point) {
     if (!best || distance(at, point) < distance(*best, point)) best = at;
   }
   return best;
+}
+
+/// The flat way from `from` towards `goal` (not of unit length): along the navigation mesh's
+/// shortest walk, so that a car or a fence in between is walked round as a player would, else
+/// straight at it (no mesh, no walk found, or the walk's last corner reached).
+Vec3 wayTowards(World& world, Vec3 from, Vec3 goal) {
+  Navigation& nav = navigation(world);
+  if (nav.hasNavMesh()) {
+    const std::vector<Vec3> walk = nav.findPath(from, goal);
+    for (std::size_t i = 1; i + 1 < walk.size(); ++i) {
+      if (const Vec3 way = flat(walk[i] - from); length(way) > kCornerReached) return way;
+    }
+  }
+  return flat(goal - from);
 }
 
 }  // namespace
@@ -122,9 +139,10 @@ PilotControls Pilot::decide(World& world, float dt) {
   Vec3 heading;
   if (out.input->withoutbulletattack) {
     const std::optional<Vec3> crate = nearestCrate(world, body);
-    const Vec3 goal = crate ? flat(*crate - body) : toTarget;
-    const float left = length(goal);
-    if (crate ? left > 1e-4f : left > settings_.meleeDistance) heading = goal / left;
+    const float left = length(crate ? flat(*crate - body) : toTarget);
+    if (crate ? left > 1e-4f : left > settings_.meleeDistance) {
+      heading = normalized(wayTowards(world, body, crate ? *crate : target->centre));
+    }
   } else if (gap > 1e-4f && gap < settings_.dangerDistance) {
     heading = steer(world, body + kUp * kChestHeight, -toTarget / gap, heading_, settings_);
   }

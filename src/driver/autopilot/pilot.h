@@ -3,7 +3,8 @@
 // the controls a thumb would give, the stick's push and the look drag of the kit's InputState. It
 // turns the view onto the nearest live zombie and backs away from it, steering clear of walls; the
 // game's auto-fire does the shooting. Out of ammunition it walks to the nearest ammunition crate,
-// or, with none left, up to the zombie for the melee strike that auto-fire then makes.
+// or, with none left, up to the zombie for the melee strike that auto-fire then makes, along the
+// navigation mesh's walk, round what stands in between.
 //
 // The controls are whole multiples of 1/256, so that a replay written as decimal text sets
 // exactly the same floats.

@@ -79,6 +79,14 @@ class PilotWorldTest : public ::testing::Test {
     return e;
   }
 
+  /// An ammunition crate as the round has them: a trigger box, walked into to pick up.
+  Entity& crate(Vec3 at) {
+    Entity& e = box("ammocrate", at, {1, 1, 1});
+    e.get<BoxCollider>()->isTrigger = true;
+    e.add<AmmoCrate>();
+    return e;
+  }
+
   DamageReceiver& zombie(Vec3 at) {
     Entity& e = world.createEntity("zombie");
     e.setTag("Flesh");
@@ -157,8 +165,7 @@ TEST_F(PilotWorldTest, FarZombiesAreWatchedWithoutMoving) {
 
 TEST_F(PilotWorldTest, OutOfAmmunitionItFetchesACrateOrElseWalksUpForTheMeleeStrike) {
   zombie({0, 0, 10});
-  Entity& crate = box("ammocrate", {-10, 0.5f, 0}, {1, 1, 1});
-  crate.add<AmmoCrate>();
+  Entity& left = crate({-10, 0.5f, 0});
   world.frame(kFrame);
   input->withoutbulletattack = true;
   Pilot pilot;
@@ -166,10 +173,24 @@ TEST_F(PilotWorldTest, OutOfAmmunitionItFetchesACrateOrElseWalksUpForTheMeleeStr
   EXPECT_NEAR(c.move.x, -1, 1.0f / 256);  // to the crate on the left
   EXPECT_NEAR(c.move.y, 0, 1.0f / 256);
 
-  world.destroy(crate);
+  world.destroy(left);
   world.frame(kFrame);
   c = pilot.decide(world, kFrame);
   EXPECT_NEAR(c.move.y, 1, 1.0f / 256);  // no crate left: up to the zombie
+}
+
+TEST_F(PilotWorldTest, TheWalkToACrateGoesRoundWhatStandsInBetween) {
+  zombie({0, 0, 30});
+  box("Car", {0, 0.8f, -4}, {6, 1.6f, 2});  // across the straight way to the crate
+  crate({0, 0.5f, -10});
+  world.frame(kFrame);
+  input->withoutbulletattack = true;
+  Pilot pilot;
+  const PilotControls c = pilot.decide(world, kFrame);
+  // Towards one end of the car (3 m and the body's radius to either side, 3 m back), not into it.
+  EXPECT_NEAR(length(c.move), 1, 1.0f / 64);
+  EXPECT_GT(std::fabs(c.move.x), 0.6f);
+  EXPECT_LT(c.move.y, -0.4f);
 }
 
 TEST_F(PilotWorldTest, WithoutZombiesOrWithoutAPlayerThereIsNothingToDo) {
