@@ -57,6 +57,7 @@ void DamageReceiver::onDeath() {
 
   auto* agent = get<NavAgent>();
   if (agent) agent->stop();
+  brain->noteDeath();
   Component& mind = brain->brain();
   mind.stopAllRoutines();
   // A switched-off component keeps its routines running, so the weapon's burst is stopped too.

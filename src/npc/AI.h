@@ -11,6 +11,7 @@
 // order. Units: metres, seconds of scaled game time, degrees.
 #include <vector>
 
+#include "npc/ai_mode.h"
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/debug_draw.h"
@@ -291,6 +292,11 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// The hit on the target from the last clear sight test.
   dt::RayHit attackHit;
 
+  // ---- mode ------------------------------------------------------------------------------------------
+  /// What the NPC is doing (read-only field "mode"); the routines change it only through the
+  /// table in ai_mode.cpp.
+  npc::AiModes modes;
+
   // ---- operations ------------------------------------------------------------------------------------
   /// (Re)starts the behaviour from scratch: every routine stops, then hunt, watch or patrol starts.
   void SpawnNPC();
@@ -354,6 +360,7 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   void turnOnPlayer() override;
   void turnOnNpc(dt::NpcBrain& attacker) override;
   void noteHurt(float gameTime) override { attackedTime = gameTime; }
+  void noteDeath() override { changeMode(npc::AiEvent::kDied); }
   bool leadsPlayer() const override { return leadPlayer; }
   bool followsPlayer() const override { return followPlayer; }
   void setFollowsPlayer(bool follow) override { followPlayer = follow; }
@@ -390,6 +397,7 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   void consultRoster();
   void stopMoving();
   void followSpeed();
+  void changeMode(npc::AiEvent event);
   void speak(const dt::AudioClip& clip, float spatialBlend);
   void sayOneOf(const dt::AudioClip& first, const dt::AudioClip& second);
   void findPlayerWeapons();

@@ -50,6 +50,7 @@ dt::Routine AI::AttackTarget() {
       // could tell it from a live target any more, and the NPC would stay fixed on a corpse,
       // deaf to the player.
       if (targetDied) target = nullptr;
+      changeMode(AiEvent::kTargetGone);
       co_return;
     }
 
@@ -92,6 +93,7 @@ dt::Routine AI::AttackTarget() {
       if (distance > attackRangeAmt) {
         target = nullptr;
         speedAmt = walkSpeed;
+        changeMode(AiEvent::kOutOfRange);
         co_return;
       }
     }
@@ -103,6 +105,7 @@ dt::Routine AI::AttackTarget() {
     CanSeeTarget();
 
     if (targetVisible) {
+      changeMode(AiEvent::kSighted);
       timeout = now() + kAlertWindow;
       if (distance <= shootRange) {
         if (!turning) {
@@ -132,6 +135,8 @@ dt::Routine AI::AttackTarget() {
         }
       }
     } else if (!huntPlayer && attackFinished) {
+      // Out of sight it searches, and gives up from the search once the alert window is over.
+      changeMode(AiEvent::kLost);
       if (timeout <= now()) {
         // Given up: back to the watch or patrol that started the attack.
         heardTarget = false;
@@ -141,6 +146,7 @@ dt::Routine AI::AttackTarget() {
         SetSpeed(0);
         agent->stop();
         target = nullptr;
+        changeMode(AiEvent::kGaveUp);
         co_return;
       }
       InitializeAnim();

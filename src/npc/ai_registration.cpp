@@ -145,6 +145,7 @@ const dt::Registration<AI> registration("AI", [](dt::TypeBuilder<AI>& t) {
       .field("damagedState", &AI::damagedState)
       .field("lastDamageTime", &AI::lastDamageTime)
       .field("searchMask", &AI::searchMask)
+      .readOnly("mode", [](const AI& ai) { return ai.modes.mode(); })
       .operation("SpawnNPC", &AI::SpawnNPC)
       .operation("InitializeAnim", &AI::InitializeAnim)
       .operation("ChangeFaction", &AI::ChangeFaction)

@@ -51,6 +51,8 @@ CameraControl& cameraRig(dt::World& world) {
 
 float AI::now() const { return world().time().gameTime; }
 
+void AI::changeMode(AiEvent event) { modes.handle(event, entity().name()); }
+
 dt::Vec3 AI::eyePosition() const { return myTransform->position() + upVec * eyeHeight; }
 
 float AI::playerAimHeight() const {
@@ -136,6 +138,7 @@ void AI::SpawnNPC() {
   resetForRestart();
   if (!agent->isOnNavMesh()) {
     dt::log::warning(kOffMeshWarning);
+    changeMode(AiEvent::kOffNavMesh);
     return;
   }
   spawnTime = now();
@@ -148,6 +151,7 @@ void AI::SpawnNPC() {
     targetEyeHeight = playerAimHeight();
     lastVisibleTargetPosition = target->position() + target->up() * targetEyeHeight;
     attackRange = kHunterAttackRange;
+    changeMode(AiEvent::kStartHunting);
     startRoutine(AttackTarget());
     speedAmt = runSpeed;
     TravelToPoint(playerTransform->position());
@@ -157,6 +161,7 @@ void AI::SpawnNPC() {
   dt::Transform* first = waypointGroup ? waypointGroup->at(firstWaypoint - 1) : nullptr;
   if (standWatch || !first) {
     TravelToPoint(startPosition);
+    changeMode(AiEvent::kStartWatch);
     startRoutine(StandWatch());
     return;
   }
@@ -164,6 +169,7 @@ void AI::SpawnNPC() {
   speedAmt = runSpeed;
   startPosition = first->position();
   TravelToPoint(startPosition);
+  changeMode(AiEvent::kStartPatrol);
   startRoutine(Patrol());
 }
 

@@ -29,7 +29,10 @@ void AI::collisionSetUp() {
 
 bool AI::look() {
   CanSeeTarget();
-  return (target && targetVisible) || heardPlayer || heardTarget;
+  const bool seen = target && targetVisible;
+  if (!seen && !heardPlayer && !heardTarget) return false;
+  changeMode(seen ? AiEvent::kSighted : AiEvent::kHeard);
+  return true;
 }
 
 void AI::consultRoster() {
@@ -74,6 +77,7 @@ dt::Routine AI::StandWatch() {
 
     if (attackTime < now()) {
       if (!followPlayer || orderedMove) {
+        changeMode(orderedMove ? AiEvent::kOrdered : AiEvent::kAtPost);
         if (dt::distance(startPosition, myTransform->position()) > pickNextDestDist) {
           speedAmt = orderedMove ? runSpeed : walkSpeed;
           InitializeAnim();
@@ -81,13 +85,16 @@ dt::Routine AI::StandWatch() {
         } else {
           stopMoving();
         }
-      } else if (dt::distance(playerTransform->position(), myTransform->position()) >
-                 pickNextDestDist) {
-        followSpeed();
-        InitializeAnim();
-        TravelToPoint(playerTransform->position());
       } else {
-        stopMoving();
+        changeMode(AiEvent::kFollowing);
+        if (dt::distance(playerTransform->position(), myTransform->position()) >
+            pickNextDestDist) {
+          followSpeed();
+          InitializeAnim();
+          TravelToPoint(playerTransform->position());
+        } else {
+          stopMoving();
+        }
       }
     }
 
@@ -106,6 +113,7 @@ dt::Routine AI::Patrol() {
       co_return;
     }
     if (!curWayPoint || !waypointGroup) {
+      changeMode(AiEvent::kRouteEnd);
       startRoutine(StandWatch());
       co_return;
     }
@@ -130,6 +138,7 @@ dt::Routine AI::Patrol() {
     if (finished) {
       speedAmt = 0;
       startPosition = p;
+      changeMode(AiEvent::kRouteEnd);
       startRoutine(StandWatch());
       co_return;
     }
@@ -147,6 +156,7 @@ dt::Routine AI::Patrol() {
     // ---- movement, unless a strike's busy time lasts ----
     if (now() > attackTime) {
       if (orderedMove && !followPlayer) {
+        changeMode(AiEvent::kOrdered);
         if (dt::distance(startPosition, myTransform->position()) > pickNextDestDist) {
           speedAmt = runSpeed;
           TravelToPoint(startPosition);
@@ -156,6 +166,7 @@ dt::Routine AI::Patrol() {
           co_return;
         }
       } else if (!orderedMove && followPlayer) {
+        changeMode(AiEvent::kFollowing);
         if (dt::distance(playerTransform->position(), myTransform->position()) >
             pickNextDestDist) {
           followSpeed();
@@ -164,6 +175,7 @@ dt::Routine AI::Patrol() {
           stopMoving();
         }
       } else {
+        changeMode(AiEvent::kOnRoute);
         // Just past a waypoint, p is still the one reached: the next is headed for next pass.
         speedAmt = walkOnPatrol ? walkSpeed : runSpeed;
         TravelToPoint(p);

@@ -80,7 +80,11 @@ class NpcWorldTest : public ::testing::Test {
         << (dt::log::lines().empty() ? "" : dt::log::lines().back().text);
     frames(1);
   }
-  void TearDown() override { dt::log::setEcho(true); }
+  void TearDown() override {
+    // Whatever a test plays, no NPC may try a mode change the table does not have.
+    EXPECT_FALSE(logged("AI has no mode change"));
+    dt::log::setEcho(true);
+  }
 
   void frames(int n, float dt = kFrame) {
     for (int i = 0; i < n; ++i) world.frame(dt);

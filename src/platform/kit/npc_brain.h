@@ -72,6 +72,9 @@ class NpcBrain {
   virtual void turnOnNpc(NpcBrain& attacker) = 0;
   /// It was hurt at `gameTime` (scaled seconds).
   virtual void noteHurt(float gameTime) = 0;
+  /// The NPC has died: its routines are about to be stopped for good. A brain that keeps no
+  /// state of its own past death need not hear of it.
+  virtual void noteDeath() {}
 
   // ---- orders ---------------------------------------------------------------------------------------
   /// The roster's move order passes it over.
