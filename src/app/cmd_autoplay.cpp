@@ -7,12 +7,14 @@
 #include <optional>
 #include <random>
 
+#include "app/gun_option.h"
 #include "app/number_options.h"
 #include "app/subcommand.h"
 #include "driver/autopilot/autoplay.h"
 #include "driver/scenario/script_error.h"
 #include "driver/scenario/temporary_folder.h"
 #include "engine/data_folder_lock.h"
+#include "shared/gun_slots.h"
 
 namespace {
 
@@ -20,11 +22,13 @@ struct AutoplayArguments {
   dt::autopilot::AutoplayOptions options;
   std::string record;
   std::string dataFolder;
+  std::string gun;
 };
 
 int autoplay(AutoplayArguments& args, const CLI::App& command) {
   dt::autopilot::AutoplayOptions& o = args.options;
   if (!command.count("--seed")) o.seed = std::random_device{}();
+  if (!args.gun.empty()) o.gun = gunByName(args.gun);
   // The bot's coins and records never reach a player's save: without --data-dir the round plays
   // on a scratch folder of its own (neither $DEADTIME_DATA_DIR nor the user's folder), removed
   // when the round is over.
@@ -89,6 +93,15 @@ const dt::app::SubcommandRegistration registration(
            ->check(dt::app::positiveNumber());
        command.add_option("--dt", o.frameTime, "length of every frame, seconds (default: 1/60)")
            ->check(dt::app::finiteNumber(1e-4, 1.0));
+       command
+           .add_option("--gun", args->gun,
+                       "play with this shop gun, bought and equipped before the round: "
+                       "pistol, smg, shotgun, rifle or sniper (default: the stored choice)")
+           ->check(dt::app::gunName());
+       command
+           .add_option("--revives", o.revives,
+                       "take this many revive offers by pressing their button (default: 0)")
+           ->check(dt::app::wholeNumber(0, 1000));
        command.add_option("--record", args->record,
                           "write the round as a scenario script that `deadtime run` replays");
        return [args, &command] { return autoplay(*args, command); };

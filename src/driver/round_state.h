@@ -22,6 +22,11 @@ struct RoundState {
   /// The health watch's round-failed dialog, and whether it is up.
   std::string failedDialogPath;
   bool failed = false;
+  /// The health watch's revive offer, whether it is up, and the button that takes it (the first
+  /// button inside the offer; empty when it has none).
+  std::string reviveOfferPath;
+  bool reviveOffered = false;
+  std::string reviveButtonPath;
   /// The stored progress: the balance and the two records (nothing while none is stored).
   int balance = 0;
   std::optional<float> bestTime;

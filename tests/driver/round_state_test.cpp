@@ -23,11 +23,16 @@ TEST(RoundState, ReadsTheRoundAndItsFailureThroughTheRegistry) {
   EXPECT_EQ(r.failedDialogPath, "HUD/levelfail");
   EXPECT_FALSE(r.failed);
   EXPECT_FALSE(r.bestTime.has_value());
+  EXPECT_EQ(r.reviveOfferPath, "HUD/videoimg");
+  EXPECT_EQ(r.reviveButtonPath, "HUD/videoimg/showrewardedad");
+  EXPECT_FALSE(r.reviveOffered);
 
   world.findIncludingInactive("HUD/levelfail")->setActive(true);
+  world.findIncludingInactive("HUD/videoimg")->setActive(true);
   world.settings().setInt("highestkilledzombies", 3);
   r = readRound(world);
   EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.reviveOffered);
   EXPECT_EQ(r.bestKills, 3);
   log::setEcho(true);
 }

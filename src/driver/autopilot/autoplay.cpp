@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "platform/kit/input_state.h"
 #include "platform/world.h"
+#include "shared/progress_keys.h"
 
 namespace dt::autopilot {
 
@@ -29,6 +30,13 @@ class Session {
   World& world() { return driver_.world(); }
 
   void begin() {
+    // The gun goes into the store before the opening is written, so a replay starts from it too.
+    if (options_.gun) {
+      const std::string owned(progress::gunOwnedKey(*options_.gun));
+      run("store set " + owned + " int " + std::to_string(progress::kGunOwned));
+      run("store set " + std::string(progress::kGunValue) + " int " +
+          std::to_string(*options_.gun));
+    }
     if (writer_) {
       writer_->comment("A round played by `deadtime autoplay`; `deadtime run` replays it.");
       writer_->start(options_.seed, world().settings().entries(), options_.scene);
@@ -82,6 +90,8 @@ AutoplayResult autoplay(const AutoplayOptions& options) {
   const std::uint64_t round = last.controllerId;
   const double frames = std::ceil(options.maxSeconds / options.frameTime - 1e-6);
   const std::uint64_t maxFrames = frames > 0 ? static_cast<std::uint64_t>(frames) : 0;
+  int offersTaken = 0;
+  bool awaitingRevive = false;  // the offer's button was pressed and the offer is still up
 
   while (true) {
     driver::RoundState now = driver::readRound(world);
@@ -101,6 +111,16 @@ AutoplayResult autoplay(const AutoplayOptions& options) {
       session.play("call Gameplay Gameplay.settlePendingPayments");
       last = driver::readRound(world);
       break;
+    }
+    if (awaitingRevive && !last.reviveOffered) {
+      awaitingRevive = false;
+      ++result.revived;  // the offer closed and the round goes on: the player is back up
+    }
+    if (last.reviveOffered && !awaitingRevive && offersTaken < options.revives &&
+        !last.reviveButtonPath.empty()) {
+      session.play("click " + replay::token(last.reviveButtonPath));
+      ++offersTaken;
+      awaitingRevive = true;
     }
     const PilotControls controls = pilot.decide(world, options.frameTime);
     if (controls.input) {

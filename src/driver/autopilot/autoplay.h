@@ -6,6 +6,7 @@
 // allowed has been played.
 #include <cstdint>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "driver/autopilot/pilot.h"
@@ -20,6 +21,12 @@ struct AutoplayOptions {
   /// Seconds of play (frames times frameTime, paused or not) after which the pilot stops.
   double maxSeconds = 600;
   std::string scene = "Gameplay";
+  /// The shop gun (0 to 4) the round is played with: before the round the store is given it as
+  /// the shop's buy and equip leave it (owned and equipped). Nothing plays the stored choice.
+  std::optional<int> gun;
+  /// How many revive offers the pilot takes, by pressing the offer's button as a thumb would;
+  /// later offers run out and fail the round.
+  int revives = 0;
   /// The settings store's folder; empty for a temporary one, removed afterwards.
   std::string dataFolder;
   /// Where the replay is written, if anywhere.
@@ -42,6 +49,8 @@ struct AutoplayResult {
   std::string nextScene;
   std::uint64_t frames = 0;
   double seconds = 0;
+  /// Offers taken that got the player back up.
+  int revived = 0;
 };
 
 /// Plays the round. A scene that cannot be loaded throws scenario::ScriptError.

@@ -4,6 +4,7 @@
 
 #include "driver/autopilot/autoplay.h"
 #include "platform/smoothing.h"
+#include "shared/gun_slots.h"
 
 namespace dt::autopilot {
 
@@ -29,12 +30,14 @@ std::string howItEnded(const AutoplayResult& r, const AutoplayOptions& o) {
 std::string summary(const AutoplayResult& r, const AutoplayOptions& o) {
   std::ostringstream s;
   s << "seed: " << o.seed << '\n';
+  if (o.gun) s << "gun: " << kGunNames.at(static_cast<std::size_t>(*o.gun)) << '\n';
   s << "ended: " << howItEnded(r, o) << '\n';
   s << "played: " << std::round(r.seconds * 10) / 10 << " s in " << r.frames << " frames of "
     << o.frameTime << " s\n";
   s << "survival time: " << displayedSeconds(r.round.survivalTime) << " s\n";
   s << "kills: " << r.round.kills << '\n';
   s << "coins earned: " << r.round.coinsEarned << '\n';
+  if (o.revives > 0) s << "revived: " << r.revived << " of at most " << o.revives << '\n';
   s << "balance: " << r.round.balance << '\n';
   s << "best time: ";
   if (r.round.bestTime) {

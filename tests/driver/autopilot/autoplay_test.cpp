@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "shared/gun_slots.h"
 
 namespace dt::autopilot {
 namespace {
@@ -117,6 +118,54 @@ TEST_F(AutoplayTest, TheRoundStartsFromTheStoredProgressAndTheReplayFromTheSame)
   EXPECT_EQ(played.round.bestKills, 40);
   const std::string script = recording.str();
   EXPECT_NE(script.find("store set highestsurvuvaltime float 95.59"), std::string::npos);
+  EXPECT_EQ(replay(script), 0) << lastReplayOutput();
+}
+
+TEST_F(AutoplayTest, TheChosenGunIsBoughtAndEquippedBeforeTheRoundAndTheReplayStartsWithIt) {
+  const std::string weapons = "Player/LookPivot/MainCamera/Weapons";
+  for (int gun = 0; gun < static_cast<int>(kGunNames.size()); ++gun) {
+    const std::string name(kGunNames[static_cast<std::size_t>(gun)]);
+    recording.str("");
+    scenario::TemporaryFolder fresh;
+    options.gun = gun;
+    options.seed = 3;
+    options.maxSeconds = 1;
+    options.dataFolder = fresh.path();
+    options.record = &recording;
+    autoplay(options);
+    const std::string script = recording.str();
+    EXPECT_NE(script.find("store set gunvalue int " + std::to_string(gun) + "\n"),
+              std::string::npos)
+        << name;
+    EXPECT_NE(script.find("store set gun" + std::to_string(gun + 1) + " int 1\n"),
+              std::string::npos)
+        << name;
+    // The replay holds the round in that gun's hands: the weapon of its name.
+    EXPECT_EQ(replay(script + "expect field " + weapons +
+                     " WeaponInventory.currentWeapon == " + weapons + "/" + name + "\n"),
+              0)
+        << name << ": " << lastReplayOutput();
+  }
+}
+
+TEST_F(AutoplayTest, ThePilotTakesTheReviveOffersItIsAllowedByPressingTheOffersButton) {
+  options.revives = 0;
+  const AutoplayResult unrevived = playRecorded(600, 1);
+  ASSERT_EQ(unrevived.end, RoundEnd::Failed) << "the seed must bring the revive offer";
+  EXPECT_EQ(unrevived.revived, 0);
+
+  recording.str("");
+  scenario::TemporaryFolder fresh;
+  options.dataFolder = fresh.path();
+  options.revives = 1;
+  const AutoplayResult revived = autoplay(options);
+  EXPECT_EQ(revived.revived, 1);
+  EXPECT_GT(revived.round.survivalTime, unrevived.round.survivalTime);
+  // One press of the offer's button, a line of the replay, which comes out the same.
+  const std::string script = recording.str();
+  const std::string press = "click HUD/videoimg/showrewardedad\n";
+  ASSERT_NE(script.find(press), std::string::npos);
+  EXPECT_EQ(script.find(press), script.rfind(press));
   EXPECT_EQ(replay(script), 0) << lastReplayOutput();
 }
 
