@@ -214,8 +214,9 @@ int balance(const BalanceArguments& args) {
   const std::vector<dt::balance::GunSummary> guns = dt::balance::summarise(outcomes);
   const std::string table = dt::balance::tableText(guns);
   std::cout << table << std::flush;
-  std::fprintf(stderr, "deadtime balance: %zu rounds in %.1f s on %zu workers, %.1f a second\n",
-               rounds.size(), seconds, jobs, static_cast<double>(rounds.size()) / seconds);
+  std::fprintf(stderr, "deadtime balance: %zu rounds in %.1f s on %zu worker%s, %.1f a second\n",
+               rounds.size(), seconds, jobs, jobs == 1 ? "" : "s",
+               static_cast<double>(rounds.size()) / seconds);
 
   const std::string title = std::to_string(args.rounds) + " rounds a gun, seeds " +
                             std::to_string(args.seed) + " to " + std::to_string(last) +
