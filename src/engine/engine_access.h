@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/entity.h"
+#include "platform/handle.h"
 
 namespace dt {
 
@@ -36,6 +37,14 @@ struct EngineAccess {
   static constexpr std::uint8_t kIdleFrame = Component::kIdleFrame;
   static constexpr std::uint8_t kIdleLateFrame = Component::kIdleLateFrame;
   static constexpr std::uint8_t kIdlePhysicsStep = Component::kIdlePhysicsStep;
+
+  // The entity table (platform/handle.h), in engine/entity_slots.cpp.
+  /// A fresh id: a free slot under its next generation, or a new slot.
+  static std::uint64_t takeSlot(EntitySlots& slots);
+  /// The entity is destroyed: handles to it read null from now on.
+  static void retireSlot(EntitySlots& slots, std::uint64_t id);
+  /// The entity is freed: its slot may go to a later entity.
+  static void freeSlot(EntitySlots& slots, std::uint64_t id);
 };
 
 }  // namespace dt

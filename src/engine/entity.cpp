@@ -11,7 +11,7 @@ namespace dt {
 Entity::Entity(World& world, std::uint64_t id, std::string name)
     : world_(&world), id_(id), name_(std::move(name)) {}
 
-Entity::~Entity() = default;
+Entity::~Entity() { EngineAccess::freeSlot(implOf(*world_).slots, id_); }
 
 namespace {
 

@@ -12,7 +12,7 @@ namespace dt {
 using A = EngineAccess;
 
 Entity& World::Impl::newEntity(std::string name, Entity* parent) {
-  Entity* e = A::newEntity(world, nextEntityId++, std::move(name));
+  Entity* e = A::newEntity(world, A::takeSlot(slots), std::move(name));
   if (parent) {
     A::parent(*e) = parent;
     A::children(*parent).push_back(e);
@@ -105,6 +105,7 @@ void World::Impl::markForDestroy(Entity& e) {
     Entity* at = stack.back();
     stack.pop_back();
     A::markDestroyed(*at);
+    A::retireSlot(slots, at->id());
     for (auto& c : A::components(*at)) {
       A::destroyed(*c) = true;
       // Nothing of a destroyed entity may run again this frame, routines included; one that is

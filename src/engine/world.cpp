@@ -49,6 +49,7 @@ World::~World() {
   w.destroyMarked();
   w.routines.stopEverything();
   w.delayed.clear();
+  w.entities.clear();  // freed already; none may outlive the table it gives its slot back to
 }
 
 const Clock& World::time() const { return impl_->clock; }

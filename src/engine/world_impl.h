@@ -13,6 +13,7 @@
 #include "engine/world_system.h"
 #include "platform/clock.h"
 #include "platform/entity.h"
+#include "platform/handle.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/settings_store.h"
@@ -45,6 +46,9 @@ struct World::Impl {
   std::string noticeText;
   float noticeLeft = 0;  // seconds of real time
 
+  /// Which entity each id names: declared before anything holding entities, so that it outlives
+  /// them (an entity gives its slot back as it is freed).
+  EntitySlots slots;
   std::vector<std::unique_ptr<Entity>> entities;  // creation order, destroyed ones until freed
   std::unordered_map<std::uint64_t, Entity*> byId;
   std::vector<Component*> components;  // creation order: the scene order of calls
@@ -66,7 +70,6 @@ struct World::Impl {
   std::string sceneName;
   std::uint64_t scenesLoaded = 0;  // counts every scene committed, so "since the load" is known
   std::vector<std::unique_ptr<WorldSystem>> systems;
-  std::uint64_t nextEntityId = 1;
   std::uint64_t nextOrder = 1;
 
   // ---- handler calls -------------------------------------------------------------------------

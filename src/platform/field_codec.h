@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/asset.h"
+#include "platform/handle.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 #include "platform/value.h"
@@ -21,6 +22,7 @@ namespace dt {
 
 class Entity;
 class Component;
+class Transform;
 
 /// Resolves references while fields are decoded (scene files, the driver) or encoded (dumps).
 class RefContext {
@@ -239,6 +241,7 @@ struct FieldCodec<AssetRef<Tag>> {
   static void copy(const AssetRef<Tag>& from, AssetRef<Tag>& to, const CloneMap&) { to = from; }
 };
 
+// Raw pointer fields: kept while components move over to Handle.
 /// A reference to an entity, written as its path; null or "" for none.
 template <>
 struct FieldCodec<Entity*> {
@@ -288,6 +291,67 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
   template <class E>
   static T* getOn(E* e) {
     return e->template get<T>();
+  }
+};
+
+/// A reference to an entity, its transform or one of its components, written as the entity's
+/// path; null or "" for none. A reference whose target is gone is written as null.
+template <class T>
+struct FieldCodec<Handle<T>> {
+  static std::string typeName() {
+    if constexpr (std::is_same_v<T, Entity>) {
+      return "entity";
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      return "transform";
+    } else {
+      return componentTypeName(typeid(T));
+    }
+  }
+  static Value encode(const Handle<T>& h, const RefContext& refs) {
+    const T* target = h.get();
+    if (!target) return Value();
+    if constexpr (std::is_base_of_v<Component, T>) {
+      return Value(pathOfComponentEntity(*target, refs));
+    } else {
+      return Value(refs.pathOf(entityOfTarget(*target)));
+    }
+  }
+  static std::string decode(const Value& v, Handle<T>& out, const RefContext& refs) {
+    if (v.isNull() || (v.isString() && v.asString().empty())) {
+      out = nullptr;
+      return {};
+    }
+    if (!v.isString()) return codec::expected("entity path", v);
+    auto* e = codec::entityAt<Entity>(refs, v.asString());
+    if (!e) return "no entity at \"" + v.asString() + "\"";
+    T* target = targetOn(*e);
+    if (!target) return "entity \"" + v.asString() + "\" has no " + typeName();
+    out = target;
+    return {};
+  }
+  static void copy(const Handle<T>& from, Handle<T>& to, const CloneMap& map) {
+    T* target = from.get();
+    if (!target) {
+      to = nullptr;
+    } else if constexpr (std::is_same_v<T, Entity>) {
+      to = map.map(target);
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      to = &map.map(&target->entity())->transform();
+    } else {
+      to = static_cast<T*>(map.map(static_cast<Component*>(target)));
+    }
+  }
+
+ private:
+  template <class E>
+  static T* targetOn(E& e) {
+    if constexpr (std::is_same_v<T, Entity>) {
+      return &e;
+    } else if constexpr (std::is_same_v<T, Transform>) {
+      return &e.transform();
+    } else {
+      return e.template get<T>();
+    }
   }
 };
 

@@ -243,6 +243,15 @@ class TypeBuilder {
                             }});
     return *this;
   }
+  template <class... Ts>
+  TypeBuilder& requiredRef(std::string name, Handle<Entity> C::*member) {
+    registeredField(name);
+    info_.checks.push_back({std::move(name), [member](const Component& c, const RefContext&) {
+                              return referenceMissing((static_cast<const C&>(c).*member).get(),
+                                                      {componentKind<Ts>()...});
+                            }});
+    return *this;
+  }
 
   /// Any other condition on the loaded component, reported against field `name`.
   TypeBuilder& check(std::string name, std::function<std::string(const C&)> condition) {
