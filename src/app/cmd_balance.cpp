@@ -189,6 +189,8 @@ int balance(const BalanceArguments& args) {
     const Round& round = rounds[report.index];
     std::optional<RoundOutcome> outcome;
     if (report.ok) outcome = dt::balance::decode(report.text);
+    // Only the round asked for counts: results are gathered by gun and seed.
+    if (outcome && (outcome->gun != round.gun || outcome->seed != round.seed)) outcome.reset();
     if (!outcome) {
       std::cerr << "deadtime balance: the round of the "
                 << kGunNames[static_cast<std::size_t>(round.gun)] << " with seed " << round.seed
@@ -249,7 +251,9 @@ const dt::app::SubcommandRegistration registration(
            ->check(dt::app::wholeNumber(1, 1000000));
        command.add_option("--jobs", args->jobs, "worker processes at once (default: every core)")
            ->check(dt::app::wholeNumber(1, 4096));
-       command.add_option("--gun", args->gun, "the gun, or all of them (default: all)")
+       command
+           .add_option("--gun", args->gun,
+                       "pistol, smg, shotgun, rifle, sniper, or all of them (default: all)")
            ->check(dt::app::gunName(kAllGuns));
        command.add_option("--seed", args->seed, "seed of the first round (default: 1)")
            ->check(dt::app::wholeNumber());
