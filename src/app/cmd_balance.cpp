@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -32,6 +33,8 @@ namespace fs = std::filesystem;
 using dt::balance::RoundOutcome;
 
 constexpr const char* kAllGuns = "all";
+/// Exit code of a lab stopped by Ctrl-C or SIGTERM, as a shell reports a command ended by SIGINT.
+constexpr int kInterrupted = 130;
 
 struct BalanceArguments {
   std::uint64_t rounds = 0;
@@ -183,6 +186,14 @@ int balance(const BalanceArguments& args) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+  // Ctrl-C reaches the workers too, which then end by the signal: that is no failure of theirs.
+  if (interrupted) {
+    const auto played = std::count_if(reports.begin(), reports.end(),
+                                      [](const dt::app::WorkerReport& r) { return r.ok; });
+    std::cerr << "deadtime balance: interrupted after " << played << " of " << rounds.size()
+              << " rounds; no table is made\n";
+    return kInterrupted;
+  }
   std::vector<RoundOutcome> outcomes;
   bool failed = false;
   for (const dt::app::WorkerReport& report : reports) {
@@ -207,12 +218,6 @@ int balance(const BalanceArguments& args) {
     std::cerr << "deadtime balance: no table is made while rounds fail\n";
     return 1;
   }
-  if (outcomes.size() < rounds.size()) {
-    std::cerr << "deadtime balance: interrupted after " << outcomes.size() << " of "
-              << rounds.size() << " rounds\n";
-    return 130;
-  }
-
   const std::vector<dt::balance::GunSummary> guns = dt::balance::summarise(outcomes);
   const std::string table = dt::balance::tableText(guns);
   std::cout << table << std::flush;

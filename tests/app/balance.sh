@@ -71,5 +71,18 @@ done
 [ ! -s b.txt ] || fail "a table from failed rounds: $(cat b.txt)"
 [ -z "$(ls -A tmp)" ] || fail "scratch folders left behind by failed rounds: $(ls tmp)"
 
+# Stopped halfway: the rounds under way finish, no table, exit 130, nothing left behind.
+"$deadtime" balance --rounds 200 --jobs 2 --gun smg --out stopped >stopped.txt 2>stopped.err &
+lab=$!
+sleep 1
+kill -TERM "$lab"
+wait "$lab"
+code=$?
+[ "$code" -eq 130 ] || fail "stopped lab: exit $code, expected 130: $(cat stopped.err)"
+grep -q "interrupted after [0-9]* of 200 rounds; no table is made" stopped.err ||
+  fail "stopped lab does not say so: $(cat stopped.err)"
+[ ! -s stopped.txt ] || fail "a table from a stopped lab"
+[ -z "$(ls -A tmp)" ] || fail "scratch folders left behind by a stopped lab: $(ls tmp)"
+
 [ "$failed" -eq 0 ] && echo "balance: all passed"
 [ "$failed" -eq 0 ]
