@@ -15,6 +15,7 @@
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/kit/player_view.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
 
@@ -36,7 +37,7 @@ class WeaponState;
 class WeaponSway;
 }  // namespace dt
 
-class CameraControl : public dt::Component, public dt::Aimable {
+class CameraControl : public dt::Component, public dt::Aimable, public dt::PlayerView {
  public:
   // ---- the player and its parts (found at set-up unless noted) -------------------------------
   /// The player body. Set in the scene.
@@ -211,6 +212,13 @@ class CameraControl : public dt::Component, public dt::Aimable {
   /// the look and puts the camera at once where the orbit would settle, so that its line of
   /// sight passes through the point (as far as the pitch limits allow).
   void aimAt(dt::Vec3 worldPoint) override;
+
+  /// PlayerView, for the kit's player: third person while thirdPersonActive, the camera as far
+  /// behind as its wanted distance plus its line-of-sight correction; the avatar shown to it is
+  /// told when a switch back to first person completes.
+  bool thirdPerson() const override;
+  float distanceBehind() const override;
+  void showAvatar(dt::PlayerAvatar& avatar) override;
 
   void onFirstFrame() override;
   void onLateFrame() override;

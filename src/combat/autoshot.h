@@ -3,6 +3,7 @@
 // crosshair shows the target image; moving onto anything else lets go once.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/kit/hud_takers.h"
 #include "platform/physics.h"
 #include "platform/routine.h"
 
@@ -11,7 +12,7 @@ class InputState;
 class UIImage;
 }  // namespace dt
 
-class autoshot : public dt::Component {
+class autoshot : public dt::Component, public dt::CrosshairTaker {
  public:
   /// This frame's ray result; empty (no entity) when the ray met nothing.
   dt::RayHit hit;
@@ -19,6 +20,8 @@ class autoshot : public dt::Component {
   dt::InputState* autoshoot = nullptr;
   /// Handed over by the player status when it starts.
   dt::Entity* crosshair = nullptr;
+  /// CrosshairTaker: the player status's crosshair clone.
+  void takeCrosshair(dt::Entity& clone) override { crosshair = &clone; }
   /// The crosshair's screen image, looked up at each image change.
   dt::UIImage* Ontarget = nullptr;
   /// Crosshair image while on a zombie.

@@ -8,6 +8,7 @@
 #include "platform/entity.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/player_status.h"
+#include "platform/kit/player_view.h"
 #include "platform/mesh.h"
 #include "platform/model.h"
 #include "platform/registry.h"
@@ -56,6 +57,8 @@ bool sightMeetsBox(const Transform& t, Vec3 from, Vec3 ahead, Vec3 center, Vec3 
 
 bool PlayerAvatar::shown() const { return model && model->activeSelf(); }
 
+PlayerView* PlayerAvatar::view() const { return player ? player->view() : nullptr; }
+
 void PlayerAvatar::onFirstFrame() {
   if (!model) model = entity().child(0);
   if (!player) player = entity().getInParent<PlayerStatus>();
@@ -65,12 +68,14 @@ void PlayerAvatar::onFirstFrame() {
     if (!animator_) animator_ = model->getInChildren<Animator>(true);
   }
   if (player) motor_ = player->entity().get<PlayerMotor>();
-  registerWithView();
+  if (PlayerView* rig = view()) rig->showAvatar(*this);
 }
 
 void PlayerAvatar::onLateFrame() {
   if (!model) return;
-  bool show = viewIsThirdPerson();
+  // Without a rig there is no third-person camera to be seen from.
+  const PlayerView* rig = view();
+  bool show = rig && rig->thirdPerson();
   if (model->activeSelf() != show) model->setActive(show);
   fadeWhileCoveringAim();
   animateBody();

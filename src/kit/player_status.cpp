@@ -9,6 +9,7 @@
 #include "platform/kit/ammo_crate.h"
 #include "platform/kit/health_readout.h"
 #include "platform/kit/input_state.h"
+#include "platform/kit/player_view.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -57,7 +58,20 @@ Entity& cloneBeside(World& world, const Entity& original, Entity* parent) {
                            original.transform().rotation(), parent);
 }
 
+// Past the player's own position, so a reach measured from the eyes still reaches as far.
+constexpr float kPastThePlayer = 0.5f;
+
 }  // namespace
+
+PlayerView* PlayerStatus::view() const {
+  return mainCamera ? mainCamera->get<PlayerView>() : nullptr;
+}
+
+float PlayerStatus::viewReachExtra() const {
+  const PlayerView* rig = view();
+  if (!rig || !rig->thirdPerson()) return 0;
+  return rig->distanceBehind() + kPastThePlayer;
+}
 
 void PlayerStatus::heal(float amount, bool /*showEffect*/) {
   // Below 1 the player is already dying: a heal must not undo the fade and reload under way.
@@ -99,6 +113,25 @@ void PlayerStatus::onFirstFrame() {
   handOverHud();
   pickupReticle = false;
   setReticle(false);
+}
+
+void PlayerStatus::handOverHud() {
+  // The kit's player also plays in scenes without the round (tools, the kit's own tests), and a
+  // player without a template has no clone to give: the takers keep what the scene gave them.
+  if (hitmark && crosshair_) hitmark->takeCrosshair(*crosshair_);
+  if (healthi && healthReadout_) healthi->takeHealthReadout(*healthReadout_);
+  if (!crosshair_) return;
+  if (crosshairtexture) crosshairtexture->takeCrosshair(*crosshair_);
+  if (auto* image = crosshair_->get<UIImage>()) image->setSprite(aimingReticle);
+}
+
+void PlayerStatus::setReticle(bool pickup) {
+  pickupReticle = pickup;
+  if (UIImage* image = crosshair_ ? crosshair_->get<UIImage>() : nullptr) {
+    image->setSprite(pickup ? Sprite{} : aimingReticle);
+    image->color = pickup ? pickupColor : aimingColor;
+  }
+  if (pickupbutton) pickupbutton->setActive(pickup);
 }
 
 void PlayerStatus::cloneHud() {
@@ -158,7 +191,11 @@ static const Registration<PlayerStatus> registration(
           .field("useRange", &PlayerStatus::useRange)
           .field("zoomed", &PlayerStatus::zoomed)
           .field("restarting", &PlayerStatus::restarting)
-          .field("pickupReticle", &PlayerStatus::pickupReticle);
+          .field("pickupReticle", &PlayerStatus::pickupReticle)
+          .field("pickupbutton", &PlayerStatus::pickupbutton)
+          .field("crosshairtexture", &PlayerStatus::crosshairtexture)
+          .field("hitmark", &PlayerStatus::hitmark)
+          .field("healthi", &PlayerStatus::healthi);
     });
 
 }  // namespace dt

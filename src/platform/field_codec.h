@@ -3,6 +3,7 @@
 // field type to the game means adding one FieldCodec specialisation here.
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -352,6 +353,51 @@ struct FieldCodec<Handle<T>> {
     } else {
       return e.template get<T>();
     }
+  }
+};
+
+/// A role: an interface that components of other layers implement for the one that refers to
+/// them (the kit's corpse counts its kill with whatever plays KillCounter). It is no component
+/// itself, and names itself for messages: `static constexpr const char* kRoleName`.
+template <class T>
+concept SceneRole = std::is_polymorphic_v<T> && !std::is_base_of_v<Component, T> && requires {
+  { T::kRoleName } -> std::convertible_to<const char*>;
+};
+
+/// A reference to the component that plays role T, written as the path of its entity: the first
+/// live component there that implements T.
+template <SceneRole T>
+struct FieldCodec<T*> {
+  static std::string typeName() { return T::kRoleName; }
+  static Value encode(const T* role, const RefContext& refs) {
+    return role ? Value(pathOfComponentEntity(player(role), refs)) : Value();
+  }
+  static std::string decode(const Value& v, T*& out, const RefContext& refs) {
+    Entity* e = nullptr;
+    std::string err = FieldCodec<Entity*>::decode(v, e, refs);
+    if (!err.empty()) return err;
+    if (!e) {
+      out = nullptr;
+      return {};
+    }
+    T* role = getOn(e);
+    if (!role) return "entity \"" + v.asString() + "\" has no " + typeName();
+    out = role;
+    return {};
+  }
+  static void copy(T* from, T*& to, const CloneMap& map) {
+    to = from ? dynamic_cast<T*>(map.map(&player(from))) : nullptr;
+  }
+
+ private:
+  // The component behind the role; every role is played by a component.
+  template <class R>
+  static auto& player(R* role) {
+    return *dynamic_cast<std::conditional_t<std::is_const_v<R>, const Component, Component>*>(role);
+  }
+  template <class E>
+  static T* getOn(E* e) {
+    return e->template get<T>();
   }
 };
 

@@ -7,6 +7,8 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/kit/hud_takers.h"
+#include "platform/kit/kill_counter.h"
 
 namespace dt {
 class AudioSource;
@@ -14,7 +16,7 @@ class UIImage;
 class UIText;
 }  // namespace dt
 
-class Gameplay : public dt::Component {
+class Gameplay : public dt::Component, public dt::KillCounter, public dt::CrosshairTaker {
  public:
   // ---- intro and fire-button icons -----------------------------------------------------------
   /// Weapon-swap button, shown when the intro ends.
@@ -63,6 +65,8 @@ class Gameplay : public dt::Component {
   // ---- heads-up display and dialogs ----------------------------------------------------------
   /// Handed over by the player status when the player starts.
   dt::Entity* crosshair = nullptr;
+  /// CrosshairTaker: the player status's crosshair clone, shown on the round's first frame.
+  void takeCrosshair(dt::Entity& clone) override { crosshair = &clone; }
   dt::Entity* loading = nullptr;
   dt::Entity* pausedialog = nullptr;
   dt::UIText* killedsoldiers = nullptr;
@@ -72,6 +76,10 @@ class Gameplay : public dt::Component {
   dt::Entity* ammodisplay = nullptr;
   /// Zombies killed this round; raised only by the corpse award.
   int killvalue = 0;
+
+  /// KillCounter, told by a corpse on its first frame: counts the kill, takes the points of the
+  /// body's kind and shows them (paid a second later).
+  void countKill(const dt::Entity& body) override;
 
   // ---- operations ----------------------------------------------------------------------------
   void disablecam();

@@ -4,6 +4,7 @@
 // round when it runs out.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/kit/hud_takers.h"
 
 class Gameplay;
 
@@ -16,7 +17,7 @@ class UISlider;
 class UIText;
 }  // namespace dt
 
-class healthchecker : public dt::Component {
+class healthchecker : public dt::Component, public dt::HealthReadoutTaker {
  public:
   /// Armed: true from creation until the round fails; nothing arms it again.
   bool soundflag = true;
@@ -30,6 +31,8 @@ class healthchecker : public dt::Component {
   dt::PlayerStatus* playerhealth = nullptr;
   /// The readout whose displayed value is watched; handed over by the player status at start.
   dt::HealthReadout* healthtext = nullptr;
+  /// HealthReadoutTaker: the player status's readout clone.
+  void takeHealthReadout(dt::HealthReadout& clone) override { healthtext = &clone; }
   /// Health bar, range 0 to 1.
   dt::UISlider* health = nullptr;
   /// Revive countdown bar, fill 1 (full) to 0.

@@ -1,4 +1,6 @@
 // The component registry and the field codecs it is built on.
+#include "platform/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include "core_probe.h"
 #include "field_access.h"
 #include "platform/asset.h"
-#include "platform/registry.h"
 
 namespace dt::core_test {
 namespace {
@@ -111,18 +112,15 @@ TEST_F(RegistryTest, FieldsReadAndWriteThroughValues) {
 
 TEST_F(RegistryTest, ExtensionsApplyWhetherTheTypeIsRegisteredBeforeOrAfter) {
   Registry registry;
-  registry.extend(typeid(Local), [](TypeInfo& info) {
-    TypeBuilder<Local>(info).field("level", &Local::level);
-  });
-  TypeInfo& info = registry.add("Local", typeid(Local), [] {
-    return std::unique_ptr<Component>(new Local());
-  });
+  registry.extend(typeid(Local),
+                  [](TypeInfo& info) { TypeBuilder<Local>(info).field("level", &Local::level); });
+  TypeInfo& info =
+      registry.add("Local", typeid(Local), [] { return std::unique_ptr<Component>(new Local()); });
   EXPECT_EQ(info.field("level"), nullptr);  // waits for the type's own description
   registry.applyPending(typeid(Local));
   EXPECT_NE(info.field("level"), nullptr);
-  registry.extend(typeid(Local), [](TypeInfo& i) {
-    TypeBuilder<Local>(i).operation("bump", &Local::bump);
-  });
+  registry.extend(typeid(Local),
+                  [](TypeInfo& i) { TypeBuilder<Local>(i).operation("bump", &Local::bump); });
   ASSERT_NE(info.operation("bump"), nullptr);
   registry.applyPending(typeid(Local));  // nothing left to apply twice
   EXPECT_EQ(info.fields.size(), 1u);
@@ -278,8 +276,8 @@ TEST_F(RegistryTest, ReferencesDecodeByPathAndCopyThroughTheCloneMap) {
   EXPECT_EQ(FieldCodec<Entity*>::encode(&b, refs), Value("A/B"));
 
   std::vector<int> ints;
-  EXPECT_EQ(FieldCodec<std::vector<int>>::decode(Value(Value::List{1, "x"}), ints, refs).rfind(
-                "entry 1: ", 0),
+  EXPECT_EQ(FieldCodec<std::vector<int>>::decode(Value(Value::List{1, "x"}), ints, refs)
+                .rfind("entry 1: ", 0),
             0u);
 
   Entity& copyOfB = world->createEntity("B2");
@@ -289,6 +287,54 @@ TEST_F(RegistryTest, ReferencesDecodeByPathAndCopyThroughTheCloneMap) {
   std::vector<Entity*> to;
   FieldCodec<std::vector<Entity*>>::copy(from, to, map);
   EXPECT_THAT(to, ElementsAre(&a, &copyOfB, nullptr));
+}
+
+/// A role as the kit declares them, and a component that plays it beside one that does not.
+class Counter {
+ public:
+  static constexpr const char* kRoleName = "Counter";
+  virtual ~Counter() = default;
+  virtual void tick() = 0;
+};
+
+class CountingTally : public Tally, public Counter {
+ public:
+  void tick() override { ++count; }
+};
+
+const Registration<CountingTally> countingRegistration("CoreCountingTally");
+
+TEST_F(RegistryTest, RoleReferencesFindThePlayerOnTheEntityAndFollowItsClone) {
+  Entity& a = world->createEntity("A");
+  Entity& b = world->createEntity("B");
+  a.add<Tally>();
+  auto* player = b.add<CountingTally>();
+  NamedRefs refs({&a, &b});
+  EXPECT_EQ(FieldCodec<Counter*>::typeName(), "Counter");
+
+  Counter* role = nullptr;
+  EXPECT_EQ(FieldCodec<Counter*>::decode(Value("B"), role, refs), "");
+  EXPECT_EQ(role, player);
+  EXPECT_EQ(FieldCodec<Counter*>::encode(role, refs), Value("B"));
+  // An entity whose components play other parts is no counter, whatever else it carries.
+  EXPECT_EQ(FieldCodec<Counter*>::decode(Value("A"), role, refs), "entity \"A\" has no Counter");
+  EXPECT_EQ(role, player);
+  EXPECT_EQ(FieldCodec<Counter*>::decode(Value(), role, refs), "");
+  EXPECT_EQ(role, nullptr);
+  EXPECT_TRUE(FieldCodec<Counter*>::encode(nullptr, refs).isNull());
+
+  Entity& copy = world->createEntity("B2");
+  auto* copied = copy.add<CountingTally>();
+  CloneMap map;
+  map.components[player] = copied;
+  std::vector<Counter*> from = {player, nullptr};
+  std::vector<Counter*> to;
+  FieldCodec<std::vector<Counter*>>::copy(from, to, map);
+  EXPECT_THAT(to, ElementsAre(static_cast<Counter*>(copied), nullptr));
+  // Outside the cloned tree the reference is kept.
+  CloneMap elsewhere;
+  FieldCodec<std::vector<Counter*>>::copy(from, to, elsewhere);
+  EXPECT_THAT(to, ElementsAre(static_cast<Counter*>(player), nullptr));
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
 #pragma once
-// The body a dead character leaves. The damage receiver enables this component at death; the
-// round counts and pays the kill on its first frame and removes the body after its stay time.
+// The body a dead character leaves. The damage receiver enables this component at death; on its
+// first frame the kill is counted (by the KillCounter its scene names), and after its stay time the
+// body sinks away and is removed.
 #include "platform/component.h"
-
-class Gameplay;
+#include "platform/kit/kill_counter.h"
 
 namespace dt {
 
 class CorpseCleanup : public Component {
  public:
-  /// The round controller that counts and pays this kill. A scene must set it.
-  Gameplay* kill = nullptr;
+  /// What counts (and, in the round, pays) this kill. A scene must set it.
+  KillCounter* kill = nullptr;
   /// Seconds the body stays before it is removed. [Limit: >= 0]
   float bodyStayTime = 15;
   /// An inactive pickup carried under the body, released at clean-up with probability one half.

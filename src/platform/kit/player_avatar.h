@@ -6,9 +6,8 @@
 // made model (ModelRenderer) fades through its tint and is taken for the box modelSize about
 // modelCenter on its own entity. An Animator on the model is told how the body moves each frame:
 // the bools "Moving", "Crouch" and "Aim", each only when the animator declares it. When
-// it starts it registers with the camera rig on the player's main camera, which tells it when a
-// switch back to first person completes. The rig is the game's, so the registration and the view
-// test are the game's additions, with the rig's code.
+// it starts it is shown to the view on the player's main camera (the PlayerView role, which the
+// game's camera rig plays), which tells it when a switch back to first person completes.
 #include <utility>
 #include <vector>
 
@@ -22,6 +21,7 @@ class MeshRenderer;
 class ModelRenderer;
 class PlayerMotor;
 class PlayerStatus;
+class PlayerView;
 
 class PlayerAvatar : public Component {
  public:
@@ -56,10 +56,7 @@ class PlayerAvatar : public Component {
   void onLateFrame() override;
 
  private:
-  // The game's additions (with the camera rig).
-  void registerWithView();
-  bool viewIsThirdPerson() const;
-
+  PlayerView* view() const;
   void fadeWhileCoveringAim();
   bool lineOfSightHitsBody() const;
   void animateBody();

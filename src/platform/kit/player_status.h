@@ -1,20 +1,19 @@
 #pragma once
 // The player: hit points, healing, death with a fade and a reload of the scene, the crosshair and
 // its reticle states, and the use action. When it starts it clones its heads-up templates (the
-// health readout and the crosshair) and hands them to the round's components.
+// health readout and the crosshair) and hands them to the components its scene names for them
+// (roles in platform/kit/hud_takers.h).
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/kit/hud_takers.h"
 #include "platform/math.h"
-
-class Gameplay;
-class healthchecker;
-class autoshot;
 
 namespace dt {
 
 class HealthReadout;
 class InputState;
+class PlayerView;
 class UIImage;
 
 class PlayerStatus : public Component, public Damageable {
@@ -56,11 +55,14 @@ class PlayerStatus : public Component, public Damageable {
   bool restarting = false;
   bool pickupReticle = false;
 
-  // ---- the game's additions ----------------------------------------------------------------------
+  // ---- hand-overs -------------------------------------------------------------------------------
+  /// Shown while the reticle rests on something usable, for thumbs (optional).
   Entity* pickupbutton = nullptr;
-  autoshot* crosshairtexture = nullptr;
-  Gameplay* hitmark = nullptr;
-  healthchecker* healthi = nullptr;
+  /// Each given the crosshair clone when the player starts (the game: auto-fire and the round).
+  CrosshairTaker* crosshairtexture = nullptr;
+  CrosshairTaker* hitmark = nullptr;
+  /// Given the health readout clone when the player starts.
+  HealthReadoutTaker* healthi = nullptr;
 
   /// Adds hit points up to the maximum; nothing while below 1. `showEffect` asks for the heal
   /// cue, which this kit does not draw yet.
@@ -70,9 +72,10 @@ class PlayerStatus : public Component, public Damageable {
 
   /// How much farther than their own reach the looks along the line of sight (the use action,
   /// shots and strikes) must go, metres: in third person the main camera sits behind the player,
-  /// so the camera rig's wanted distance plus its line-of-sight correction plus half a metre;
-  /// 0 in first person or without a rig. The game's addition, with the rig's code.
+  /// so the view's distance behind plus half a metre; 0 in first person or without a view.
   float viewReachExtra() const;
+  /// The camera rig on the main camera, if it has one.
+  PlayerView* view() const;
 
   HealthReadout* healthReadout() const { return healthReadout_; }
   Entity* crosshair() const { return crosshair_; }
@@ -85,11 +88,8 @@ class PlayerStatus : public Component, public Damageable {
   static constexpr const char* kUseOperation = "CommandNPC";
 
  private:
-  // The game's additions. handOverHud runs once the two clones below exist: it gives the crosshair
-  // to auto-fire and, through handOverToRound, the crosshair and the readout to the round.
-  void handOverHud();
-  void handOverToRound();
-  void setReticle(bool pickup);  // the game's reticle and pickup button switch, on each switch
+  void handOverHud();  // once the two clones below exist
+  void setReticle(bool pickup);
   Routine fadeAndReload();
   void cloneHud();
   void showHealth();

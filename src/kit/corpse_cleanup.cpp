@@ -1,33 +1,17 @@
-// The game's use of the kit's corpse: the kill award on the body's first frame, and the clean-up
-// (pickup drop, stuck arrows, the body itself) once the body has stayed its time.
 #include "platform/kit/corpse_cleanup.h"
-
-#include <string_view>
 
 #include "platform/collider.h"
 #include "platform/entity.h"
+#include "platform/kit/kill_counter.h"
 #include "platform/model.h"
 #include "platform/random.h"
 #include "platform/registry.h"
 #include "platform/rigid_body.h"
 #include "platform/world.h"
-#include "round/gameplay.h"
 
 namespace dt {
 
 namespace {
-
-struct KillPoints {
-  std::string_view bodyName;
-  int points;
-};
-
-// Bodies are the zombie clones themselves, so the names carry the platform's clone suffix.
-constexpr KillPoints kKillPoints[] = {
-    {"simplezombie(Clone)", 10},
-    {"knifezombie(Clone)", 20},
-    {"mutantzombie(Clone)", 50},
-};
 
 // A drop is released on an even draw from 0 to 19: one death in two.
 constexpr int kDropDrawEnd = 20;
@@ -44,15 +28,7 @@ void CorpseCleanup::onFirstFrame() { award(); }
 void CorpseCleanup::award() {
   if (awarded_) return;
   awarded_ = true;
-  kill->killvalue += 1;
-  // An unknown body keeps the points already there, so it pays what the previous kill paid.
-  for (const KillPoints& kind : kKillPoints) {
-    if (entity().name() == kind.bodyName) {
-      kill->pointstextvalue = kind.points;
-      break;
-    }
-  }
-  kill->animatetext();
+  kill->countKill(entity());
   startTime = world().time().gameTime;
 }
 
@@ -94,7 +70,7 @@ const Registration<CorpseCleanup> corpseRegistration(
           .field("bodyStayTime", &CorpseCleanup::bodyStayTime)
           .field("dropEntity", &CorpseCleanup::dropEntity)
           .field("startTime", &CorpseCleanup::startTime)
-          // A body that cannot reach the round is never counted nor paid.
+          // A body that nothing counts is never counted nor paid.
           .required("kill");
     });
 
