@@ -1,33 +1,28 @@
-// The ammunition crate's start-up addition: a crate refills the gun equipped in the shop, a
-// grenade crate always the grenade.
+// The crates' rule in the round: a crate refills the gun equipped in the shop, a grenade crate
+// always the grenade.
 #include <optional>
-#include <string_view>
 
-#include "shared/gun_slots.h"
-#include "platform/entity.h"
+#include "platform/hooks.h"
 #include "platform/kit/ammo_crate.h"
-#include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "shared/gun_slots.h"
 #include "shared/progress_keys.h"
-
-namespace dt {
-
-void AmmoCrate::readEquippedGun() {
-  gunvalue = world().settings().getInt(progress::kGunValue, progress::kGunValueDefault);
-  if (gernadepick) {
-    weaponNumber = kGrenadeWeaponNumber;
-  } else if (const std::optional<int> slot = gunSlot(gunvalue)) {
-    weaponNumber = *slot;
-  }
-}
 
 namespace {
 
-const Extension<AmmoCrate> additions([](TypeBuilder<AmmoCrate>& t) {
-  t.field("gunvalue", &AmmoCrate::gunvalue).field("gernadepick", &AmmoCrate::gernadepick);
-});
+struct EquippedGunCrate : dt::AmmoCrate::Hooks {
+  void onCreated(dt::AmmoCrate& crate) const override {
+    crate.gunvalue =
+        crate.world().settings().getInt(dt::progress::kGunValue, dt::progress::kGunValueDefault);
+    if (crate.gernadepick) {
+      crate.weaponNumber = kGrenadeWeaponNumber;
+    } else if (const std::optional<int> slot = gunSlot(crate.gunvalue)) {
+      crate.weaponNumber = *slot;
+    }
+  }
+};
+
+const dt::HookRegistration<dt::AmmoCrate::Hooks, EquippedGunCrate> equippedGun;
 
 }  // namespace
-
-}  // namespace dt

@@ -2,6 +2,7 @@
 // The ammunition readout on the heads-up display, and the out-of-ammo flag it raises so that a
 // fire press with an empty gun strikes in melee instead.
 #include "platform/component.h"
+#include "platform/kit/hud_takers.h"
 
 namespace dt {
 class AmmoReadout;
@@ -9,7 +10,7 @@ class InputState;
 class UIText;
 }  // namespace dt
 
-class ammoscript : public dt::Component {
+class ammoscript : public dt::Component, public dt::AmmoReadoutTaker {
  public:
   /// The player's input state, whose withoutbulletattack this component writes.
   dt::InputState* setweaponattack = nullptr;
@@ -17,6 +18,8 @@ class ammoscript : public dt::Component {
   dt::Entity* autoshootsphere = nullptr;
   /// The kit's readout of the weapon in hand; handed over by the weapon inventory at start.
   dt::AmmoReadout* ammotext = nullptr;
+  /// AmmoReadoutTaker: the weapon inventory's readout clone.
+  void takeAmmoReadout(dt::AmmoReadout& clone) override { ammotext = &clone; }
   /// Rounds in the magazine.
   dt::UIText* remaingbulletes = nullptr;
   /// Spare rounds.

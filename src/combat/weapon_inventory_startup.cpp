@@ -1,53 +1,35 @@
-// The weapon inventory's start-up additions: the round starts with the gun equipped in the shop,
-// and the ammunition readout the inventory clones is handed to the heads-up ammunition panel.
+// The weapons' rule in the round: the player starts with the gun equipped in the shop.
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "combat/ammoscript.h"
-#include "shared/gun_slots.h"
 #include "platform/entity.h"
-#include "platform/kit/ammo_readout.h"
+#include "platform/hooks.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
 #include "platform/log.h"
-#include "platform/registry.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
+#include "shared/gun_slots.h"
 #include "shared/progress_keys.h"
-
-namespace dt {
-
-void WeaponInventory::applyEquippedGun() {
-  const std::optional<int> slot =
-      gunSlot(world().settings().getInt(progress::kGunValue, progress::kGunValueDefault));
-  // A gun index the shop never wrote leaves the weapon the scene chose.
-  if (!slot) return;
-  firstWeapon = *slot;
-  if (WeaponState* gun = weapon(*slot)) {
-    gun->haveWeapon = true;
-  } else {
-    log::warning(entity().path() + ": the weapon order has no weapon in slot " +
-                 std::to_string(*slot) + " for the equipped gun");
-  }
-}
-
-void WeaponInventory::handOverReadout(AmmoReadout& clone) {
-  // The kit's weapons also run in scenes without the heads-up panel (tools, kit tests).
-  if (ammoclonefind) ammoclonefind->ammotext = &clone;
-}
-
-void WeaponInventory::gunenable() {
-  if (!weaponOrder.empty() && weaponOrder.front()) weaponOrder.front()->setActive(true);
-}
 
 namespace {
 
-const Extension<WeaponInventory> additions([](TypeBuilder<WeaponInventory>& t) {
-  t.field("ammoclonefind", &WeaponInventory::ammoclonefind)
-      .operation("gunenable", &WeaponInventory::gunenable);
-});
+struct EquippedGunFirst : dt::WeaponInventory::Hooks {
+  void beforeFirstWeapon(dt::WeaponInventory& inventory) const override {
+    const std::optional<int> slot = gunSlot(inventory.world().settings().getInt(
+        dt::progress::kGunValue, dt::progress::kGunValueDefault));
+    // A gun index the shop never wrote leaves the weapon the scene chose.
+    if (!slot) return;
+    inventory.firstWeapon = *slot;
+    if (dt::WeaponState* gun = inventory.weapon(*slot)) {
+      gun->haveWeapon = true;
+    } else {
+      dt::log::warning(inventory.entity().path() + ": the weapon order has no weapon in slot " +
+                       std::to_string(*slot) + " for the equipped gun");
+    }
+  }
+};
+
+const dt::HookRegistration<dt::WeaponInventory::Hooks, EquippedGunFirst> equippedGunFirst;
 
 }  // namespace
-
-}  // namespace dt

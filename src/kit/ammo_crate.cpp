@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/entity.h"
+#include "platform/hooks.h"
 #include "platform/kit/player_status.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
@@ -30,9 +31,8 @@ WeaponInventory* inventoryOf(PlayerStatus& player) {
 }  // namespace
 
 void AmmoCrate::onCreated() {
-  // The game picks the crate's weapon from the equipped gun first; the kit itself needs no more
-  // set-up, because the weapon is looked up by number at the moment of pickup.
-  readEquippedGun();
+  // The kit itself needs no set-up: the weapon is looked up by number at the moment of pickup.
+  HookList<Hooks>::each([this](const Hooks& hooks) { hooks.onCreated(*this); });
 }
 
 void AmmoCrate::onTriggerEnter(Entity& other) {
@@ -57,7 +57,9 @@ bool AmmoCrate::pickUp(PlayerStatus& player) {
 static const Registration<AmmoCrate> registration("AmmoCrate", [](TypeBuilder<AmmoCrate>& t) {
   t.field("weaponNumber", &AmmoCrate::weaponNumber)
       .field("ammoToAdd", &AmmoCrate::ammoToAdd)
-      .field("removeOnPickup", &AmmoCrate::removeOnPickup);
+      .field("removeOnPickup", &AmmoCrate::removeOnPickup)
+      .field("gunvalue", &AmmoCrate::gunvalue)
+      .field("gernadepick", &AmmoCrate::gernadepick);
 });
 
 }  // namespace dt

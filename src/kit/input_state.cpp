@@ -22,6 +22,19 @@ void InputState::onFrame() {
   toggleCameraDownSeen_ = false;
 }
 
+void InputState::OnFireClickdown() {
+  // Out of ammunition a fire press is also a melee strike, so an empty gun still fights.
+  if (withoutbulletattack) meleePress = true;
+  fireHold = true;
+}
+
+void InputState::OnFireClickup() {
+  // Melee is let go only while still out of ammunition: a refill between press and release
+  // leaves the strike flag as it was.
+  if (withoutbulletattack) meleePress = false;
+  fireHold = false;
+}
+
 void InputState::onLateFrame() {
   // Whatever let the trigger go this frame (the fire button, the mouse, the auto-fire, a restart)
   // has done so by now, and the camera rig, below the player in scene order, reads the release
@@ -64,6 +77,9 @@ static const Registration<InputState> registration("InputState", [](TypeBuilder<
       .field("moveInput", &InputState::moveInput)
       .field("lookInput", &InputState::lookInput)
       .field("player", &InputState::player)
+      .field("withoutbulletattack", &InputState::withoutbulletattack)
+      .operation("OnFireClickdown", &InputState::OnFireClickdown)
+      .operation("OnFireClickup", &InputState::OnFireClickup)
       .operation("onSelectNextClick", &InputState::onSelectNextClick)
       .operation("onUseClick", &InputState::onUseClick)
       .operation("onJumpClick", &InputState::onJumpClick)

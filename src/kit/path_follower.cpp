@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/entity.h"
+#include "platform/hooks.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -144,7 +145,7 @@ void PathFollower::place() {
 }
 
 void PathFollower::onFirstFrame() {
-  readLevel();
+  HookList<Hooks>::each([this](const Hooks& hooks) { hooks.onFirstFrame(*this); });
   if (startOnLoad) startMovement();
 }
 
@@ -155,7 +156,9 @@ void PathFollower::onFrame() {
   if (progress() >= 1) moving = false;
 }
 
-void PathFollower::onTriggerEnter(Entity& other) { stopAtDestination(other); }
+void PathFollower::onTriggerEnter(Entity& other) {
+  HookList<Hooks>::each([this, &other](const Hooks& hooks) { hooks.onTriggerEnter(*this, other); });
+}
 
 namespace {
 
@@ -169,6 +172,7 @@ const Registration<PathFollower> registration("PathFollower", [](TypeBuilder<Pat
       .field("moving", &PathFollower::moving)
       .field("movementTimeScale", &PathFollower::movementTimeScale)
       .field("elapsed", &PathFollower::elapsed)
+      .field("levelvalue", &PathFollower::levelvalue)
       .operation("startMovement", &PathFollower::startMovement)
       .operation("stopMovement", &PathFollower::stopMovement);
 });

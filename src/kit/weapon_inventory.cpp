@@ -1,6 +1,7 @@
 #include "platform/kit/weapon_inventory.h"
 
 #include "platform/entity.h"
+#include "platform/hooks.h"
 #include "platform/kit/ammo_readout.h"
 #include "platform/kit/input_state.h"
 #include "platform/kit/player_status.h"
@@ -17,8 +18,8 @@ WeaponState* WeaponInventory::weapon(int weaponNumber) const {
 }
 
 void WeaponInventory::onFirstFrame() {
-  // The game first turns the equipped gun into firstWeapon and its haveWeapon flag.
-  applyEquippedGun();
+  // The game may choose firstWeapon and give the player its weapon first.
+  HookList<Hooks>::each([this](const Hooks& hooks) { hooks.beforeFirstWeapon(*this); });
 
   if (!player) player = entity().getInParent<PlayerStatus>();
   if (!input && player) input = player->get<InputState>();
@@ -42,9 +43,14 @@ void WeaponInventory::onFirstFrame() {
         world().instantiate(t, t.transform().position(), t.transform().rotation(), readoutParent);
     clone.setActive(true);
     readout_ = clone.getInChildren<AmmoReadout>(true);
-    if (readout_) handOverReadout(*readout_);
+    // The kit's weapons also run in scenes without a heads-up panel (tools, kit tests).
+    if (readout_ && ammoclonefind) ammoclonefind->takeAmmoReadout(*readout_);
   }
   updateReadout();
+}
+
+void WeaponInventory::gunenable() {
+  if (!weaponOrder.empty() && weaponOrder.front()) weaponOrder.front()->setActive(true);
 }
 
 Entity* WeaponInventory::slotOf(const WeaponState& w) const {
@@ -104,7 +110,9 @@ static const Registration<WeaponInventory> registration(
           .field("readoutParent", &WeaponInventory::readoutParent)
           .field("input", &WeaponInventory::input)
           .field("player", &WeaponInventory::player)
-          .operation("selectNext", &WeaponInventory::selectNext);
+          .field("ammoclonefind", &WeaponInventory::ammoclonefind)
+          .operation("selectNext", &WeaponInventory::selectNext)
+          .operation("gunenable", &WeaponInventory::gunenable);
     });
 
 }  // namespace dt

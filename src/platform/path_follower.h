@@ -6,7 +6,8 @@
 // Speed-based timing reads the value as metres per second, duration-based timing as the seconds
 // the whole path takes. While it runs, the movement's own time scale sets its pace relative to
 // the base speed (2 twice as fast, 0 halted); changing `speed` alone does not touch a running
-// movement. The movement runs on scaled time, so a paused world holds it.
+// movement. The movement runs on scaled time, so a paused world holds it. The game may add its
+// rules at the follower's first frame and when a body enters its trigger volume (Hooks).
 #include <vector>
 
 #include "platform/component.h"
@@ -61,13 +62,25 @@ class PathFollower : public Component {
   /// Share of the path covered, 0 to 1.
   float progress() const;
 
+  // ---- kept for the game's hooks ----------------------------------------------------------------
+  /// The level number, read from the saved progress on the first frame.
+  int levelvalue = 0;
+
+  /// The moments of a follower the game's rules may act at (see platform/hooks.h).
+  class Hooks {
+   public:
+    virtual ~Hooks() = default;
+    /// On the first frame, before a follower that starts on load starts.
+    virtual void onFirstFrame(PathFollower& follower) const = 0;
+    /// A body entered the follower's trigger volume.
+    virtual void onTriggerEnter(PathFollower& follower, Entity& other) const = 0;
+  };
+
   void onFirstFrame() override;
   void onFrame() override;
   void onTriggerEnter(Entity& other) override;
 
  private:
-  friend struct PathFollowerAdditions;
-
   struct Sample {
     float t = 0;         // spline parameter: segment index plus the share along it
     float distance = 0;  // arc length from the start, metres
@@ -80,14 +93,6 @@ class PathFollower : public Component {
 
   std::vector<Vec3> points_;     // waypoint positions taken at the start
   std::vector<Sample> samples_;  // arc-length table, from 0 to the path's length
-
-  // ---- the game's additions ------------------------------------------------------------------
-  /// The level number, read from the saved progress on the first frame.
-  int levelvalue = 0;
-  /// Reads the level before the follower's own first-frame start.
-  void readLevel();
-  /// The level's rule for a body entering the follower's trigger volume.
-  void stopAtDestination(Entity& other);
 };
 
 }  // namespace dt

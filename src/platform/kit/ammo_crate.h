@@ -1,5 +1,6 @@
 #pragma once
-// A pickup that refills one weapon of the player's weapon order, found by its weapon number.
+// A pickup that refills one weapon of the player's weapon order, found by its weapon number. The
+// game may choose that weapon as the crate is created (Hooks).
 #include "platform/component.h"
 
 namespace dt {
@@ -15,11 +16,19 @@ class AmmoCrate : public Component {
   /// The crate is removed once picked up.
   bool removeOnPickup = true;
 
-  // ---- the game's additions ----------------------------------------------------------------------
+  // ---- kept for the game's hook ----------------------------------------------------------------
   /// The equipped gun's shop index, read at start.
   int gunvalue = 0;
-  /// A grenade crate: always refills weapon number 10.
+  /// A grenade crate: always refills the grenade (weapon number 10).
   bool gernadepick = false;
+
+  /// The moments of a crate the game's rules may act at (see platform/hooks.h).
+  class Hooks {
+   public:
+    virtual ~Hooks() = default;
+    /// At the crate's creation, before anything reads its weapon number.
+    virtual void onCreated(AmmoCrate& crate) const = 0;
+  };
 
   /// Gives the ammunition to the player's weapon with weaponNumber; true when something was added.
   /// It only refills: a weapon the player does not carry gets its spare rounds but is not given.
@@ -31,9 +40,6 @@ class AmmoCrate : public Component {
 
   void onCreated() override;
   void onTriggerEnter(Entity& other) override;
-
- private:
-  void readEquippedGun();  // the game's start-up addition
 };
 
 }  // namespace dt

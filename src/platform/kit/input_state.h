@@ -37,9 +37,8 @@ class InputState : public Component {
   /// The player whose restarting clears fireHold; found on the same entity when left empty.
   PlayerStatus* player = nullptr;
 
-  // ---- the game's additions
-  // ----------------------------------------------------------------------
-  /// Out of ammunition: a fire press also presses melee.
+  // ---- fire (the on-screen fire button and the game's auto-fire share it) ----------------------
+  /// Out of ammunition: a fire press also presses melee (the game's ammunition panel sets it).
   bool withoutbulletattack = false;
   void OnFireClickdown();
   void OnFireClickup();

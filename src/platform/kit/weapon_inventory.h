@@ -1,11 +1,11 @@
 #pragma once
 // The player's weapons: an ordered list of weapon entities (each with a WeaponState whose
-// weaponNumber is its position), the one in hand, and switching between them.
+// weaponNumber is its position), the one in hand, and switching between them. The game may
+// choose the weapons the player starts with (Hooks).
 #include <vector>
 
 #include "platform/component.h"
-
-class ammoscript;
+#include "platform/kit/hud_takers.h"
 
 namespace dt {
 
@@ -35,11 +35,18 @@ class WeaponInventory : public Component {
   /// The PlayerStatus above this entity when empty.
   PlayerStatus* player = nullptr;
 
-  // ---- the game's additions ----------------------------------------------------------------------
-  /// Receives the readout clone at start.
-  ammoscript* ammoclonefind = nullptr;
+  /// Given the readout clone at start (the game: its heads-up ammunition panel).
+  AmmoReadoutTaker* ammoclonefind = nullptr;
   /// Activates the entity of the first weapon in the weapon order.
   void gunenable();
+
+  /// The moments of an inventory the game's rules may act at (see platform/hooks.h).
+  class Hooks {
+   public:
+    virtual ~Hooks() = default;
+    /// On the inventory's first frame, before the first weapon is chosen and put in hand.
+    virtual void beforeFirstWeapon(WeaponInventory& inventory) const = 0;
+  };
 
   /// Puts the weapon with this number in hand, if the player has it. True on success.
   bool selectWeapon(int weaponNumber);
@@ -53,8 +60,6 @@ class WeaponInventory : public Component {
   void onFrame() override;
 
  private:
-  void applyEquippedGun();                      // the game's start-up addition
-  void handOverReadout(AmmoReadout& readout);   // the game's hand-over of the readout clone
   void updateReadout();
   Entity* slotOf(const WeaponState& weapon) const;
   AmmoReadout* readout_ = nullptr;
