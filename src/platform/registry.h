@@ -298,9 +298,10 @@ struct Registration {
   }
 };
 
-/// Adds fields and operations to a type registered elsewhere: the game's additions to a kit
-/// component live with the game code that owns them.
-///   static const dt::Extension<InputState> ext([](dt::TypeBuilder<InputState>& t) { ... });
+/// Adds fields and operations to a type registered in another file of its library, so that they
+/// are described beside the code they belong to (the player motor's body parts). Another layer
+/// extends a kit component through the roles and hooks the kit offers, not through this.
+///   static const dt::Extension<PlayerMotor> ext([](dt::TypeBuilder<PlayerMotor>& t) { ... });
 template <class C>
 struct Extension {
   explicit Extension(void (*describe)(TypeBuilder<C>&)) {
