@@ -11,7 +11,10 @@
 // order. Units: metres, seconds of scaled game time, degrees.
 #include <vector>
 
+#include "npc/ai_footsteps.h"
 #include "npc/ai_mode.h"
+#include "npc/ai_roster_entry.h"
+#include "npc/ai_voice.h"
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/debug_draw.h"
@@ -327,11 +330,8 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// seconds, by the fraction `rotationSpeed` x frame time of the remaining turn per frame.
   dt::Routine RotateTowards(dt::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
   dt::Routine UpdateModelYaw();
-  dt::Routine PlayFootSteps();
 
   // ---- lifecycle -----------------------------------------------------------------------------------------
-  AI();
-  ~AI() override;
   void onActivated() override;
   void onFirstFrame() override;
   void onDestroyed() override;
@@ -398,8 +398,11 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   void stopMoving();
   void followSpeed();
   void changeMode(npc::AiEvent event);
-  void speak(const dt::AudioClip& clip, float spatialBlend);
-  void sayOneOf(const dt::AudioClip& first, const dt::AudioClip& second);
   void findPlayerWeapons();
   void resetForRestart();
+
+  // The parts that are not the brain: what it says, its steps, and its place among the NPCs.
+  npc::NpcVoice voice_{*this};
+  npc::NpcFootsteps footsteps_{*this};
+  npc::NpcRosterEntry rosterEntry_{*this};
 };

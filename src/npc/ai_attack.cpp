@@ -30,7 +30,6 @@ float angleBetween(dt::Vec3 a, dt::Vec3 b) {
 }  // namespace
 
 dt::Routine AI::AttackTarget() {
-  dt::Random& random = world().random();
   bool afterStrike = false;
   while (true) {
     if (!afterStrike && world().time().levelTime < kLevelStartWait) {
@@ -54,23 +53,7 @@ dt::Routine AI::AttackTarget() {
       co_return;
     }
 
-    // ---- taunt, or the engagement's alert ----
-    if (now() > lastTauntTime + tauntDelay && random.value() < tauntChance &&
-        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
-      vocalFx->volume = tauntVol;
-      vocalFx->pitch = random.range(kVoicePitchMin, kVoicePitchMax);
-      vocalFx->spatialBlend = 1;
-      vocalFx->playOneShot(tauntSnds[random.range(0, static_cast<int>(tauntSnds.size()))]);
-      lastTauntTime = now();
-    }
-    if (!alertTaunt && !alertSnds.empty()) {
-      vocalFx->volume = alertVol;
-      vocalFx->pitch = random.range(kVoicePitchMin, kVoicePitchMax);
-      vocalFx->spatialBlend = 1;
-      vocalFx->playOneShot(alertSnds[random.range(0, static_cast<int>(alertSnds.size()))]);
-      lastTauntTime = now();
-      alertTaunt = true;
-    }
+    voice_.engage();
 
     // ---- steering ----
     const float distance = dt::distance(myTransform->position(), target->position());
@@ -141,7 +124,7 @@ dt::Routine AI::AttackTarget() {
         // Given up: back to the watch or patrol that started the attack.
         heardTarget = false;
         heardPlayer = false;
-        alertTaunt = false;
+        voice_.rearmAlert();
         speedAmt = 0;
         SetSpeed(0);
         agent->stop();

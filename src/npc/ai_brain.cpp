@@ -1,35 +1,11 @@
-// The brain as the character kit's NPC roles see it (NpcBrain), and letting go of an NPC that
-// leaves the world.
-#include <algorithm>
-#include <vector>
-
+// The brain as the character kit's NPC roles see it (NpcBrain), and the NPC leaving the world.
 #include "npc/AI.h"
+#include "npc/ai_debug_draw.h"
 #include "platform/entity.h"
-#include "platform/kit/npc_roster.h"
-#include "platform/kit/npc_spawn_source.h"
 
-namespace {
+void AI::onDestroyed() { rosterEntry_.leave(); }
 
-/// Every brain in the process. Targets are plain pointers; when an NPC is destroyed every other
-/// brain lets go of it here, so that a removed target reads as no target instead of freed memory.
-std::vector<AI*>& allBrains() {
-  static std::vector<AI*> brains;
-  return brains;
-}
-
-}  // namespace
-
-AI::AI() { allBrains().push_back(this); }
-
-AI::~AI() { std::erase(allBrains(), this); }
-
-void AI::onDestroyed() {
-  if (NPCRegistryComponent) NPCRegistryComponent->remove(*this);
-  if (dt::NpcSpawnSource* source = spawnSource()) source->remove(*this);
-  for (AI* other : allBrains()) {
-    if (other != this) other->forget(*this);
-  }
-}
+void AI::drawDebug(dt::DebugShapes& shapes) { npc::drawNpcDebug(*this, shapes); }
 
 bool AI::hasLiveTarget() const {
   return isPlayer(target) || isLeanPoint(target) || (target && targetBrainOn());

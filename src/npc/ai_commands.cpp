@@ -9,19 +9,6 @@
 
 using namespace npc;
 
-void AI::speak(const dt::AudioClip& clip, float spatialBlend) {
-  vocalFx->clip = clip;
-  vocalFx->pitch = world().random().range(kVoicePitchMin, kVoicePitchMax);
-  vocalFx->spatialBlend = spatialBlend;
-  vocalFx->playOneShot(clip);
-}
-
-void AI::sayOneOf(const dt::AudioClip& first, const dt::AudioClip& second) {
-  const dt::AudioClip& clip = world().random().value() > kFirstClipThreshold ? first : second;
-  // The pair may be half filled: the empty half says nothing.
-  if (clip) speak(clip, 1);
-}
-
 void AI::CommandNPC() {
   const float t = now();
   if (factionNum == 1 && followOnUse && t > commandedTime + kCommandGap) {
@@ -35,12 +22,12 @@ void AI::CommandNPC() {
     // While the joke plays the NPC says nothing else.
     const bool jokeOver = !jokeFx || jokePlaying + dt::audioClipLength(jokeFx) < t;
     if (followPlayer) {
-      if ((stayFx1 || stayFx2) && jokeOver) sayOneOf(stayFx1, stayFx2);
+      if ((stayFx1 || stayFx2) && jokeOver) voice_.sayOneOf(stayFx1, stayFx2);
       // "Stay": where it stands now is its new post.
       startPosition = myTransform->position();
       followPlayer = false;
     } else {
-      if ((followFx1 || followFx2) && jokeOver) sayOneOf(followFx1, followFx2);
+      if ((followFx1 || followFx2) && jokeOver) voice_.sayOneOf(followFx1, followFx2);
       followPlayer = true;
     }
   }
@@ -54,7 +41,7 @@ void AI::CommandNPC() {
       if (jokeCount > jokeActivate) {
         const dt::AudioClip& joke =
             !jokeFx2 ? jokeFx : (world().random().value() > kFirstClipThreshold ? jokeFx : jokeFx2);
-        speak(joke, 1);
+        voice_.say(joke, 1);
         jokePlaying = t;
         jokeCount = 0;
       }

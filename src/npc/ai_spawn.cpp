@@ -106,17 +106,14 @@ void AI::onActivated() {
 }
 
 void AI::onFirstFrame() {
-  NPCMgrObj = world().find(dt::kNpcManagerName);
-  NPCRegistryComponent = NPCMgrObj ? NPCMgrObj->get<dt::NpcRoster>() : nullptr;
-  // Without a roster the NPC still sees and hears; it only never picks NPC targets by itself.
-  if (NPCRegistryComponent) NPCRegistryComponent->add(*this);
+  rosterEntry_.join();
   playerObj = cameraRig(world()).playerObj;
   // An NPC placed in the scene is activated before the rig's first frame has found the player's
   // weapons; without them it could never hear the player.
   if (!PlayerWeaponsComponent) findPlayerWeapons();
 
   if (world().random().value() > randomSpawnChance) {
-    if (NPCRegistryComponent) NPCRegistryComponent->remove(*this);
+    rosterEntry_.leaveRoster();
     world().destroy(entity());
   }
 }
@@ -142,7 +139,7 @@ void AI::SpawnNPC() {
     return;
   }
   spawnTime = now();
-  startRoutine(PlayFootSteps());
+  startRoutine(footsteps_.walk());
   if (objectWithAnims != myTransform) startRoutine(UpdateModelYaw());
 
   if (huntPlayer) {
