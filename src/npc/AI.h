@@ -4,8 +4,10 @@
 // post, or patrolling a route), moves it through its navigation agent and drives its animator.
 // The behaviour runs as routines: stand watch and patrol look for targets and hand over to the
 // attack routine, which chases, turns and strikes; beside them run the turn, the model's yaw and
-// the footsteps. The character kit's NPC roles (roster, weapon, damage receiver, spawn source,
-// move trigger) reach the brain through NpcBrain.
+// the footsteps. What the routines decide is kept as one mode (ai_mode.h), changed only through
+// the mode table. The voice, the footsteps, the debug shapes and the roster entries are parts of
+// their own beside the brain. The character kit's NPC roles (roster, weapon, damage receiver,
+// spawn source, move trigger) reach the brain through NpcBrain.
 //
 // Fields keep the names the scenes and the kit use, odd ones included, in their declaration
 // order. Units: metres, seconds of scaled game time, degrees.
