@@ -45,6 +45,12 @@ struct EngineAccess {
   static void retireSlot(EntitySlots& slots, std::uint64_t id);
   /// The entity is freed: its slot may go to a later entity.
   static void freeSlot(EntitySlots& slots, std::uint64_t id);
+
+  /// Sets who hears of the transform's moves (nullptr: nobody).
+  static void watch(Transform& t, TransformWatcher* watcher) { t.watcher_ = watcher; }
+  /// Starts a new move epoch: every transform's next change is told again. The watcher calls
+  /// this once it has caught up with what it was told.
+  static void settleMoves() { ++Transform::moveEpoch_; }
 };
 
 }  // namespace dt

@@ -103,6 +103,8 @@ void PhysicsSystem::placeAll(bool forStep) {
       }
       continue;
     }
+    // A centre is a field, not a transform: its changes are seen from the step on.
+    if (forStep && p->object && p->collider->center != p->poseCenter) queueMoved(*p);
     BodyProxy* body = p->body;
     ColliderRole role = keepsRole(*p) ? p->role : roleFor(*p, body);
     bool reshape = forStep && p->shape && !(shapeKeyOf(*p->collider) == p->key);

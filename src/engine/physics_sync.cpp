@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/bullet_math.h"
+#include "engine/engine_access.h"
 #include "engine/physics_shapes.h"
 #include "engine/physics_system.h"
 #include "platform/entity.h"
@@ -29,9 +30,7 @@ void PhysicsSystem::fixedStep(World&, float seconds) {
   for (auto& [serial, b] : bodies_) {
     if (b->inWorld) writeBack(*b);
   }
-  for (auto& [serial, p] : colliders_) {
-    if (p->role == ColliderRole::Sensor) syncOwnObject(*p);  // they ride on bodies just moved
-  }
+  syncMoved();  // sensors, and fixed geometry hung below a body, ride on the bodies just moved
   syncedChanges_ = Transform::changeCount();
   detectOverlaps();
   detectContacts();
@@ -41,9 +40,53 @@ void PhysicsSystem::fixedStep(World&, float seconds) {
 void PhysicsSystem::prepareForQuery() {
   if (membershipChanged_) placeAll(false);
   syncLayers();
-  if (Transform::changeCount() == syncedChanges_) return;
   syncPoses(false);
-  syncedChanges_ = Transform::changeCount();
+}
+
+// ---- what moved --------------------------------------------------------------------------------
+
+void PhysicsSystem::watchTransformOf(ColliderProxy& p) {
+  Transform& t = p.collider->transform();
+  std::vector<ColliderProxy*>& on = onTransform_[&t];
+  on.push_back(&p);
+  EngineAccess::watch(t, this);
+}
+
+void PhysicsSystem::unwatchTransformOf(ColliderProxy& p) {
+  if (p.queued) std::erase(moved_, &p);
+  p.queued = false;
+  Transform& t = p.collider->transform();
+  auto it = onTransform_.find(&t);
+  if (it == onTransform_.end()) return;
+  std::erase(it->second, &p);
+  if (!it->second.empty()) return;
+  onTransform_.erase(it);
+  EngineAccess::watch(t, nullptr);
+}
+
+void PhysicsSystem::transformMoved(Transform& t) {
+  auto it = onTransform_.find(&t);
+  if (it == onTransform_.end()) return;
+  for (ColliderProxy* p : it->second) queueMoved(*p);
+}
+
+void PhysicsSystem::queueMoved(ColliderProxy& p) {
+  if (p.queued) return;
+  p.queued = true;
+  moved_.push_back(&p);
+}
+
+void PhysicsSystem::syncMoved() {
+  if (!moved_.empty()) ++syncStats_.syncs;
+  for (ColliderProxy* p : moved_) {
+    p->queued = false;
+    if (!p->object || !p->object->getBroadphaseHandle()) continue;  // a part, or out
+    syncOwnObject(*p);
+    ++syncStats_.collidersSynced;
+  }
+  moved_.clear();
+  // Caught up: the next change of any transform is told again.
+  EngineAccess::settleMoves();
 }
 
 void PhysicsSystem::syncLayers() {
@@ -59,12 +102,14 @@ void PhysicsSystem::syncLayers() {
 }
 
 void PhysicsSystem::syncPoses(bool forStep) {
-  for (auto& [serial, p] : colliders_) {
-    if (p->object && p->object->getBroadphaseHandle()) syncOwnObject(*p);
-  }
+  syncMoved();
+  // Bodies are few: each is looked at, its parts with it, before every step (which hands them
+  // the game's velocities) and before a query once anything at all has moved.
+  if (!forStep && Transform::changeCount() == syncedChanges_) return;
   for (auto& [serial, b] : bodies_) {
     if (b->inWorld) syncBody(*b, forStep);
   }
+  syncedChanges_ = Transform::changeCount();
 }
 
 void PhysicsSystem::syncOwnObject(ColliderProxy& p) {

@@ -89,6 +89,9 @@ PhysicsSystem::~PhysicsSystem() {
       bullet_->removeCollisionObject(p->object.get());
     }
   }
+  for (auto& [transform, on] : onTransform_) {
+    EngineAccess::watch(*transform, nullptr);
+  }
 }
 
 // ---- membership --------------------------------------------------------------------------------
@@ -122,6 +125,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   p->collider = &c;
   p->serial = nextSerial_++;
   colliderIndex_[&c] = p.get();
+  watchTransformOf(*p);
   colliders_[p->serial] = std::move(p);
   membershipChanged_ = true;
 }
@@ -129,6 +133,7 @@ void PhysicsSystem::addCollider(Collider& c) {
 void PhysicsSystem::removeCollider(ColliderProxy& p) {
   endPairsOf(p);
   unplace(p);
+  unwatchTransformOf(p);
   colliderIndex_.erase(p.collider);
   colliders_.erase(p.serial);
 }

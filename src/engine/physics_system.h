@@ -18,6 +18,7 @@
 
 #include "engine/physics_broadphase.h"
 #include "engine/physics_proxies.h"
+#include "engine/transform_watcher.h"
 #include "engine/world_system.h"
 #include "platform/contact.h"
 #include "platform/physics.h"
@@ -27,6 +28,16 @@ namespace dt {
 class CharacterMover;
 class Entity;
 
+/// What the pose syncs have done, for tests and benchmarks to see that unmoved colliders cost
+/// nothing.
+struct PhysicsSyncStats {
+  /// Colliders with their own Bullet object whose pose was looked at again because their
+  /// transform, or one above it, moved (each once however many queries follow).
+  std::uint64_t collidersSynced = 0;
+  /// Syncs that had something to look at.
+  std::uint64_t syncs = 0;
+};
+
 /// The first thing a character mover's sweep met.
 struct SweepHit {
   ColliderProxy* collider = nullptr;
@@ -35,7 +46,7 @@ struct SweepHit {
   Vec3 normal;  ///< Unit, facing the mover.
 };
 
-class PhysicsSystem final : public WorldSystem, public Physics {
+class PhysicsSystem final : public WorldSystem, public Physics, public TransformWatcher {
  public:
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem() override;
@@ -79,6 +90,10 @@ class PhysicsSystem final : public WorldSystem, public Physics {
 
   /// Brings Bullet up to date with the world before a query.
   void prepareForQuery();
+  const PhysicsSyncStats& syncStats() const { return syncStats_; }
+
+  // ---- for the transforms --------------------------------------------------------------------
+  void transformMoved(Transform& t) override;
 
  private:
   struct PairKey {
@@ -129,6 +144,11 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   bool bodySettingsChanged(const BodyProxy& b) const;
 
   // physics_sync.cpp: poses.
+  void watchTransformOf(ColliderProxy& p);
+  void unwatchTransformOf(ColliderProxy& p);
+  void queueMoved(ColliderProxy& p);
+  /// Brings the own objects of the colliders moved since the last sync up to date.
+  void syncMoved();
   void syncPoses(bool forStep);
   /// Copies entity layers to the Bullet objects (user index 2) when any layer has changed.
   void syncLayers();
@@ -163,7 +183,12 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   std::unordered_map<const Component*, BodyProxy*> bodyIndex_;
   std::uint64_t nextSerial_ = 1;
   bool membershipChanged_ = false;
-  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changeCount() at the last sync
+  // The colliders on each watched transform, and those whose transforms moved since the last
+  // sync: a sync looks at these, not at every collider.
+  std::unordered_map<Transform*, std::vector<ColliderProxy*>> onTransform_;
+  std::vector<ColliderProxy*> moved_;
+  PhysicsSyncStats syncStats_;
+  std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changeCount(), bodies' last sync
   std::uint64_t syncedLayers_ = ~std::uint64_t{0};   // Entity::layerChanges() at the last sync
   std::uint64_t placedHierarchy_ = ~std::uint64_t{0};  // Entity::hierarchyChanges(), last placing
   float stepSeconds_ = 0;

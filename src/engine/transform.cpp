@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "engine/transform_watcher.h"
 #include "platform/entity.h"
 
 namespace dt {
@@ -123,6 +124,37 @@ std::uint64_t Transform::chainVersion() const {
     newest = std::max(newest, p->version_);
   }
   return newest;
+}
+
+void Transform::markMoved() {
+  // A subtree marked in this epoch was marked whole, so the walk stops there. The pending
+  // transforms stay in a small array while they fit (most trees are a root and a child or two)
+  // and spill into the heap past it: a tree nested at run time has no depth limit.
+  constexpr std::size_t kInline = 32;
+  std::array<Transform*, kInline> inline_;
+  std::vector<Transform*> spill;
+  std::size_t inlineSize = 0;
+  auto push = [&](Transform* t) {
+    if (inlineSize < kInline) {
+      inline_[inlineSize++] = t;
+    } else {
+      spill.push_back(t);
+    }
+  };
+  push(this);
+  while (inlineSize > 0 || !spill.empty()) {
+    Transform* t = nullptr;
+    if (spill.empty()) {
+      t = inline_[--inlineSize];
+    } else {
+      t = spill.back();
+      spill.pop_back();
+    }
+    if (t->markedEpoch_ == moveEpoch_) continue;
+    t->markedEpoch_ = moveEpoch_;
+    if (t->watcher_) t->watcher_->transformMoved(*t);
+    for (Entity* child : t->entity().children()) push(&child->transform());
+  }
 }
 
 void Transform::rotateWorld(Vec3 degrees) { setRotation(fromEuler(degrees) * rotation()); }

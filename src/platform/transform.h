@@ -8,6 +8,8 @@
 namespace dt {
 
 class Entity;
+class TransformWatcher;
+struct EngineAccess;
 
 class Transform {
  public:
@@ -61,14 +63,27 @@ class Transform {
   std::uint64_t chainVersion() const;
 
  private:
+  friend struct EngineAccess;
+
   Entity* owner_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;  // the change count of this transform's last set
   static inline std::uint64_t changeCount_ = 0;
+  // Who is told when this transform's world pose may have changed (the physics of its world,
+  // while a collider sits on it), and the move epoch it was last told in: one word per
+  // transform per epoch, however often it is set, and a subtree walked once per epoch.
+  TransformWatcher* watcher_ = nullptr;
+  std::uint64_t markedEpoch_ = 0;
+  static inline std::uint64_t moveEpoch_ = 1;
 
-  void touch() { version_ = ++changeCount_; }
+  void touch() {
+    version_ = ++changeCount_;
+    if (markedEpoch_ != moveEpoch_) markMoved();
+  }
+  /// Tells the watchers of this transform and of every transform below it, each once an epoch.
+  void markMoved();
 };
 
 }  // namespace dt

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics_system.h"
 #include "physics_fixture.h"
 #include "platform/camera.h"
 #include "platform/log.h"
@@ -303,6 +304,58 @@ TEST(PhysicsWorld, ADestroyedEntityIsNoLongerHitInTheSameFrame) {
   EXPECT_EQ(names(physics(w).raycastAll({0, 0, 0}, kForward)), (std::vector<std::string>{"far"}));
   w.frame(0.02f);
   EXPECT_EQ(names(physics(w).raycastAll({0, 0, 0}, kForward)), (std::vector<std::string>{"far"}));
+}
+
+// A query looks again only at the colliders whose transform, or one above it, was set since the
+// last query: each of them once, however often it was set and however many queries follow.
+TEST(PhysicsWorld, AQueryLooksAgainOnlyAtCollidersThatMovedEachOnce) {
+  World w;
+  Entity& root = w.createEntity("root");
+  Entity& mid = w.createEntity("mid");
+  mid.setParent(&root);
+  Entity& carried = addBox(w, "carried", {0, 0, 5}, {1, 1, 1});
+  carried.setParent(&mid);  // two levels below the root
+  Entity& walker = addBox(w, "walker", {10, 0, 5}, {1, 1, 1});
+  addBox(w, "still", {20, 0, 5}, {1, 1, 1});
+  Physics& p = physics(w);
+  const PhysicsSyncStats& stats = physicsSystem(w).syncStats();
+  ASSERT_TRUE(p.raycast({0, 0, 0}, kForward));
+  const std::uint64_t before = stats.collidersSynced;
+
+  root.transform().setPosition({0, 3, 0});
+  walker.transform().setPosition({10, 0, 8});
+  walker.transform().setPosition({10, 0, 9});
+  EXPECT_FALSE(p.raycast({0, 0, 0}, kForward));
+  ASSERT_TRUE(p.raycast({0, 3, 0}, kForward));
+  EXPECT_EQ(p.raycast({0, 3, 0}, kForward)->entity, &carried);
+  ASSERT_TRUE(p.sphereCast({10, 0, 0}, 0.25f, kForward));
+  EXPECT_NEAR(p.sphereCast({10, 0, 0}, 0.25f, kForward)->distance, 8.25f, kTol);
+  ASSERT_TRUE(p.raycast({20, 0, 0}, kForward));
+  EXPECT_EQ(p.raycast({20, 0, 0}, kForward)->entity->name(), "still");
+  EXPECT_EQ(stats.collidersSynced - before, 2u);  // carried and walker, once each
+
+  w.frame(0.02f);  // a step with nothing moved looks at nothing either
+  EXPECT_TRUE(p.raycast({20, 0, 0}, kForward));
+  EXPECT_EQ(stats.collidersSynced - before, 2u);
+}
+
+TEST(PhysicsWorld, ReparentingWithoutKeepingThePoseCarriesTheCollidersBelow) {
+  World w;
+  Entity& left = w.createEntity("left");
+  Entity& right = w.createEntity("right");
+  right.transform().setPosition({10, 0, 0});
+  Entity& box = addBox(w, "box", {0, 0, 5}, {1, 1, 1});
+  box.setParent(&left);
+  Entity& lid = addBox(w, "lid", {0, 2, 5}, {1, 1, 1});
+  lid.setParent(&box);
+  Physics& p = physics(w);
+  ASSERT_TRUE(p.raycast({0, 2, 0}, kForward));
+
+  box.setParent(&right, false);  // the same local pose, now 10 m to the right
+  EXPECT_FALSE(p.raycast({0, 0, 0}, kForward));
+  EXPECT_FALSE(p.raycast({0, 2, 0}, kForward));
+  ASSERT_TRUE(p.raycast({10, 2, 0}, kForward));
+  EXPECT_EQ(p.raycast({10, 2, 0}, kForward)->entity, &lid);
 }
 
 TEST(PhysicsWorld, DisabledCollidersAndInactiveEntitiesAreOutOfTheWorld) {
