@@ -27,12 +27,25 @@ bool within(const Entity& element, const Entity& root) {
 
 }  // namespace
 
+void DialogList::componentActivated(Component& c) {
+  auto* dialog = dynamic_cast<UIDialog*>(&c);
+  if (!dialog || std::find(dialogs_.begin(), dialogs_.end(), dialog) != dialogs_.end()) return;
+  const auto later = [&](UIDialog* d) {
+    return EngineAccess::order(*d) > EngineAccess::order(*dialog);
+  };
+  dialogs_.insert(std::find_if(dialogs_.begin(), dialogs_.end(), later), dialog);
+}
+
+void DialogList::componentDestroyed(Component& c) { std::erase(dialogs_, &c); }
+
 DialogCover DialogCover::of(World& world) {
-  const std::vector<Component*>& all = implOf(world).components;
-  for (std::size_t i = all.size(); i-- > 0;) {
-    if (auto* dialog = dynamic_cast<UIDialog*>(all[i]); dialog && live(*dialog)) {
-      return DialogCover{dialog, i};
-    }
+  World::Impl& w = implOf(world);
+  const std::vector<UIDialog*>& dialogs = w.dialogList->dialogs();
+  for (std::size_t i = dialogs.size(); i-- > 0;) {
+    UIDialog* dialog = dialogs[i];
+    if (!live(*dialog)) continue;
+    const auto at = std::find(w.components.begin(), w.components.end(), dialog);
+    return DialogCover{dialog, static_cast<std::size_t>(at - w.components.begin())};
   }
   return DialogCover{};
 }

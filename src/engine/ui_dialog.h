@@ -2,10 +2,25 @@
 // The top dialog of a frame, worked out once and asked about many widgets: the pointer routing
 // and the renderer go through every widget in drawing order and need no search per widget.
 #include <cstddef>
+#include <vector>
 
+#include "engine/world_system.h"
 #include "platform/ui.h"
 
 namespace dt {
+
+/// The dialogs of a world that have been active and are not destroyed, in creation order (the
+/// drawing order): a frame asks for the top dialog several times, and a world of thousands of
+/// components holds a handful of dialogs. The world adds one to itself when it is built.
+class DialogList final : public WorldSystem {
+ public:
+  void componentActivated(Component& c) override;
+  void componentDestroyed(Component& c) override;
+  const std::vector<UIDialog*>& dialogs() const { return dialogs_; }
+
+ private:
+  std::vector<UIDialog*> dialogs_;
+};
 
 class DialogCover {
  public:

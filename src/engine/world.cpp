@@ -8,6 +8,7 @@
 #include "engine/nav_system.h"
 #include "engine/physics_install.h"
 #include "engine/scene_loader.h"
+#include "engine/ui_dialog.h"
 #include "engine/ui_system.h"
 #include "engine/wait_due.h"
 #include "engine/world_impl.h"
@@ -31,6 +32,9 @@ World::Impl::Impl(World& w, WorldConfig cfg)
   systems.push_back(makePhysicsSystem(w));
   systems.push_back(makeNavigationSystem(w));
   systems.push_back(makeUiInputSystem());
+  auto dialogs = std::make_unique<DialogList>();
+  dialogList = dialogs.get();
+  systems.push_back(std::move(dialogs));
 }
 
 void World::Impl::reportFault(Component& c, const char* handler, const char* what) {

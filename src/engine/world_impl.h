@@ -22,6 +22,8 @@
 namespace dt {
 
 /// Entities built from a scene file, not yet part of the world.
+class DialogList;
+
 struct StagedScene {
   std::vector<std::unique_ptr<Entity>> entities;  // creation (scene) order
 };
@@ -70,6 +72,7 @@ struct World::Impl {
   std::string sceneName;
   std::uint64_t scenesLoaded = 0;  // counts every scene committed, so "since the load" is known
   std::vector<std::unique_ptr<WorldSystem>> systems;
+  DialogList* dialogList = nullptr;  // one of the systems
   std::uint64_t nextOrder = 1;
 
   // ---- handler calls -------------------------------------------------------------------------
