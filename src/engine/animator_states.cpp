@@ -2,11 +2,13 @@
 // game sets, with a cross-fade from the clip before.
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "engine/model_cache.h"
 #include "platform/animator.h"
 #include "platform/entity.h"
 #include "platform/model.h"
+#include "platform/registry.h"
 #include "platform/world.h"
 
 namespace dt {
@@ -65,10 +67,34 @@ std::string Animator::currentClip() const {
   return current_ < 0 ? std::string() : states_[static_cast<std::size_t>(current_)].clip;
 }
 
+namespace {
+
+ModelRenderer* modelOn(const Entity& e, const TypeInfo& modelType) {
+  for (const auto& c : e.components()) {
+    if (&c->type() == &modelType && !c->isDestroyed()) return static_cast<ModelRenderer*>(c.get());
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 ModelRenderer* Animator::drivenModel() const {
-  // Looked up each frame rather than kept: the model's entity may be swapped or destroyed.
-  if (ModelRenderer* own = entity().get<ModelRenderer>()) return own;
-  return entity().getInChildren<ModelRenderer>();
+  // Looked up each frame rather than kept: the model's entity may be swapped or destroyed. By
+  // its registered type rather than a cast of every component: a crowd of animated bodies asks
+  // this every frame, and nothing derives from ModelRenderer. Its own entity first, then the
+  // active ones below, depth first, as getInChildren would.
+  static const TypeInfo& modelType = typeInfoOf<ModelRenderer>();
+  if (ModelRenderer* own = modelOn(entity(), modelType)) return own;
+  thread_local std::vector<const Entity*> pending;  // kept between calls: no allocation a frame
+  pending.assign(entity().children().rbegin(), entity().children().rend());
+  while (!pending.empty()) {
+    const Entity* e = pending.back();
+    pending.pop_back();
+    if (!e->activeInHierarchy()) continue;
+    if (ModelRenderer* found = modelOn(*e, modelType)) return found;
+    pending.insert(pending.end(), e->children().rbegin(), e->children().rend());
+  }
+  return nullptr;
 }
 
 float Animator::clipLength(const ModelRenderer* model, const std::string& clip) const {

@@ -62,8 +62,8 @@ struct ColliderProxy {
   // What that pose was worked out from: while both hold, the pose is still right.
   std::uint64_t poseVersion = 0;  // Transform::chainVersion()
   Vec3 poseCenter;
-  bool shapeFailed = false;                       // the fields give no shape; logged once
-  bool queued = false;  // on the system's list of colliders moved since the last sync
+  bool shapeFailed = false;  // the fields give no shape; logged once
+  bool queued = false;       // on the system's list of colliders moved since the last sync
   // Movers only: what the last move touched, and everything touched since the last step.
   std::vector<MoverTouch> lastMoveTouches;
   std::vector<MoverTouch> touchesSinceStep;

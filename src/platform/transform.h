@@ -30,13 +30,25 @@ class Transform {
 
   // Parent space.
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    touch();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = normalized(q); touch(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = normalized(q);
+    touch();
+  }
   Vec3 localEulerAngles() const { return toEuler(localRotation_); }
-  void setLocalEulerAngles(Vec3 degrees) { localRotation_ = fromEuler(degrees); touch(); }
+  void setLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = fromEuler(degrees);
+    touch();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    touch();
+  }
 
   // Local axes in world space.
   Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
