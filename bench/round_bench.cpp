@@ -1,0 +1,108 @@
+// The shipped round as `deadtime run` plays it, with N zombies around the player: the frames of
+// the scenario driver's world, so everything the round does runs as in a script (its own
+// spawning, auto-fire, the HUD, corpses and their clean-up), where npc_bench holds the round
+// still around a chase (no spawning, no shooting, the player walking a circle).
+//
+// The one change to the round: the player has hit points enough to outlast the measurement, so
+// that the health watch does not end it. The zombies are spawned as a script spawns them, the
+// round's three kinds in turn, at fixed-seed places over the yard. Frames are measured after a
+// warm-up in which the crowd has closed in.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "driver/scenario/executor.h"
+#include "engine/nav_system.h"
+#include "platform/audio.h"
+#include "platform/entity.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace {
+
+constexpr int kWarmupFrames = 600;
+constexpr int kMeasuredFrames = 600;
+constexpr float kYardHalf = 36;
+constexpr const char* kKinds[] = {"Zombies/simplezombie", "Zombies/knifezombie",
+                                  "Zombies/mutantzombie"};
+
+class Lcg {
+ public:
+  explicit Lcg(std::uint32_t seed) : state_(seed) {}
+  float range(float lo, float hi) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+  }
+
+ private:
+  std::uint32_t state_;
+};
+
+/// The script that sets the round up: `deadtime run` of this text is the same round.
+std::string setUpScript(int zombies) {
+  std::ostringstream s;
+  s << "load Gameplay\n"
+    << "set Player PlayerStatus.maximumHitPoints 1e12\n"
+    << "set Player PlayerStatus.hitPoints 1e12\n"
+    << "frames 1\n";
+  Lcg rng(6);
+  for (int i = 0; i < zombies; ++i) {
+    const float x = rng.range(-kYardHalf, kYardHalf);
+    const float z = rng.range(-kYardHalf, kYardHalf);
+    s << "spawn " << kKinds[i % 3] << " " << x << " 0 " << z << "\n";
+  }
+  s << "frames " << kWarmupFrames << "\n";
+  return s.str();
+}
+
+/// Zombies up and about: the round's bodies are tagged "Flesh"; the templates stay inactive.
+int liveZombies(dt::World& world) {
+  int count = 0;
+  for (dt::Entity* e : world.findAllWithTag("Flesh")) count += e->activeInHierarchy() ? 1 : 0;
+  return count;
+}
+
+void BM_ShippedRoundFrame(benchmark::State& state) {
+  dt::log::setEcho(false);
+  const int zombies = static_cast<int>(state.range(0));
+  std::ostringstream out;
+  dt::scenario::Executor executor(dt::scenario::RunOptions{{DT_SOURCE_DIR "/scenes"}, {}}, out);
+  const dt::scenario::CommandSyntax& syntax = dt::scenario::Executor::syntax();
+  try {
+    for (const dt::scenario::Command& c : syntax.parse(setUpScript(zombies))) executor.run(c);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  const std::vector<dt::scenario::Command> frame = syntax.parse("frames 1\n");
+  int measured = 0;
+  for (auto _ : state) {
+    executor.run(frame.front());
+    // Every footstep and growl is recorded for tests; a long run must not pile them up.
+    if (++measured % 600 == 0) dt::clearAudioPlayRecords();
+  }
+  state.SetComplexityN(zombies);
+  state.counters["zombies"] = zombies;
+  // What is left of the crowd at the end: auto-fire kills some, the round sends more.
+  state.counters["alive"] = liveZombies(executor.world());
+  state.counters["onMesh"] = dt::navigationSystem(executor.world()).agentCount();
+  dt::log::setEcho(true);
+}
+
+BENCHMARK(BM_ShippedRoundFrame)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+
+BENCHMARK_MAIN();
