@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/texture_upload.h"
 #include "engine/model_cache.h"
 
 namespace dt::app {
@@ -39,21 +40,6 @@ GpuPrimitive upload(const ModelPrimitive& p) {
   return gpu;
 }
 
-GLuint uploadImage(const ModelImage& image) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               image.rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  return texture;
-}
-
 }  // namespace
 
 GpuModelCache::~GpuModelCache() {
@@ -81,7 +67,10 @@ const GpuModel* GpuModelCache::get(const std::string& name) {
     std::vector<GpuPrimitive>& out = gpu.meshes.emplace_back();
     for (const ModelPrimitive& p : mesh.primitives) out.push_back(upload(p));
   }
-  for (const ModelImage& image : gpu.asset->images) gpu.textures.push_back(uploadImage(image));
+  for (const ModelImage& image : gpu.asset->images) {
+    gpu.textures.push_back(
+        uploadRgbaTexture(image.width, image.height, image.rgba.data(), GL_REPEAT));
+  }
   return &gpu;
 }
 

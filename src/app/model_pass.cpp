@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/lit_shader.h"
 #include "app/shadow_map.h"
 #include "app/texture_cache.h"
 #include "platform/entity.h"
@@ -23,15 +24,6 @@ layout(location = 4) in vec4 aWeights;
 uniform samplerBuffer uCopies;
 uniform int uStride;
 uniform int uJoints;
-uniform mat4 uViewProjection;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uGroundBounce;
-out vec3 vWorld;
-flat out vec3 vAmbient;
-flat out vec3 vKey;
-out vec2 vUv;
 flat out vec4 vTint;
 uniform mat4 uLightViewProjection;
 mat4 fetchMatrix(int at) {
@@ -55,41 +47,16 @@ void main() {
 #ifdef DEPTH_ONLY
   gl_Position = uLightViewProjection * world;
 #else
-  vec3 n = normalize(mat3(place) * aNormal);
-  float key = max(dot(n, -uLightDirection), 0.0);
-  float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
-  vAmbient = uAmbient * skyward;
-  vKey = uLightColor * key;
-  vWorld = world.xyz;
-  vUv = aUv;
-  gl_Position = uViewProjection * world;
+  lightCorner(normalize(mat3(place) * aNormal), world, aUv);
 #endif
 }
 )";
 
 const char* kFragment = R"(
-in vec3 vWorld;
-flat in vec3 vAmbient;
-flat in vec3 vKey;
-in vec2 vUv;
 flat in vec4 vTint;
-uniform vec4 uColor;
 uniform vec3 uEmissive;
-uniform sampler2D uTexture;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogScale;
-out vec4 fragColor;
-void main() {
-  vec4 base = uColor * texture(uTexture, vUv) * vTint;
-  vec3 toEye = vWorld - uEye;
-  float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
-  vec3 light = vAmbient + vKey * sunlight(vWorld);
-  fragColor = vec4(mix(base.rgb * light + uEmissive, uFogColor, fog), base.a);
-}
+void main() { fragColor = shade(uColor * texture(uTexture, vUv) * vTint, uEmissive); }
 )";
-
-const char* kDepthFragment = "void main() {}\n";
 
 void putMatrix(std::vector<float>& out, const Mat4& m) {
   out.insert(out.end(), m.m.begin(), m.m.end());
@@ -103,11 +70,11 @@ ModelPass::~ModelPass() {
 }
 
 bool ModelPass::init(std::string& error) {
-  const std::string version = "#version 330 core\n";
-  if (!program_.build((version + kVertex).c_str(), (version + kSunlightGlsl + kFragment).c_str(),
-                      error) ||
-      !depthProgram_.build((version + "#define DEPTH_ONLY 1\n" + kVertex).c_str(),
-                           (version + kDepthFragment).c_str(), error)) {
+  // The depth variant lights nothing, so it needs none of the shared lighting.
+  const std::string depthVertex =
+      std::string("#version 330 core\n#define DEPTH_ONLY 1\n") + kVertex;
+  if (!buildLitProgram(program_, "", kVertex, kFragment, error) ||
+      !depthProgram_.build(depthVertex.c_str(), kDepthFragmentGlsl, error)) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);

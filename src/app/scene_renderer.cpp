@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/dusk_palette.h"
+#include "app/lit_shader.h"
 #include "app/scene_lighting.h"
 #include "engine/mat4.h"
 #include "engine/render_view.h"
@@ -15,57 +16,23 @@ namespace dt::app {
 
 namespace {
 
-// Faces are flat and the light is a sun, so lighting worked out once per corner is exactly what
-// per-pixel lighting would give; only the fog has to be per pixel, and it needs no square root.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
-uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform float uGroundBounce;
-out vec3 vWorld;
-flat out vec3 vAmbient;
-flat out vec3 vKey;
-out vec2 vUv;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vec3 n = normalize(uNormalMatrix * aNormal);
-  float key = max(dot(n, -uLightDirection), 0.0);
-  float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
-  vAmbient = uAmbient * skyward;
-  vKey = uLightColor * key;
-  vWorld = world.xyz;
-  vUv = aUv;
-  gl_Position = uViewProjection * world;
-}
+void main() { lightCorner(normalize(uNormalMatrix * aNormal), uModel * vec4(aPosition, 1.0), aUv); }
 )";
 
 const char* kFragment = R"(
-in vec3 vWorld;
-flat in vec3 vAmbient;
-flat in vec3 vKey;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogScale;
-out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
   vec4 base = uColor * texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #else
   vec4 base = uColor;
 #endif
-  vec3 toEye = vWorld - uEye;
-  float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
-  vec3 light = vAmbient + vKey * sunlight(vWorld);
-  fragColor = vec4(mix(base.rgb * light, uFogColor, fog), base.a);
+  fragColor = shade(base, vec3(0.0));
 }
 )";
 
@@ -76,38 +43,14 @@ uniform mat4 uModel;
 uniform mat4 uLightViewProjection;
 void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
-const char* kDepthFragment = "#version 330 core\nvoid main() {}\n";
-
-bool buildVariant(ShaderProgram& program, bool textured, std::string& error) {
-  const std::string header =
-      std::string("#version 330 core\n") + (textured ? "#define TEXTURED 1\n" : "");
-  return program.build((header + kVertex).c_str(), (header + kSunlightGlsl + kFragment).c_str(),
-                       error);
-}
-
-void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
-  return buildVariant(plain_, false, error) && buildVariant(textured_, true, error) &&
-         depth_.build(kDepthVertex, kDepthFragment, error) && sky_.init(error) &&
+  return buildLitProgram(plain_, "", kVertex, kFragment, error) &&
+         buildLitProgram(textured_, "#define TEXTURED 1\n", kVertex, kFragment, error) &&
+         depth_.build(kDepthVertex, kDepthFragmentGlsl, error) && sky_.init(error) &&
          models_.init(error) && shadow_.init(error);
-}
-
-void SceneRenderer::setFrameUniforms(const ShaderProgram& program, const RenderView& view,
-                                     const SceneLighting& light) {
-  program.use();
-  glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  setVec3(program.uniform("uLightDirection"), light.direction);
-  setVec3(program.uniform("uLightColor"), light.color);
-  setVec3(program.uniform("uAmbient"), light.ambient);
-  glUniform1f(program.uniform("uGroundBounce"), kGroundBounce);
-  setVec3(program.uniform("uEye"), view.eye);
-  setVec3(program.uniform("uFogColor"), kSkyHorizon);
-  // exp(-(d * density)^2) written as exp2(-d^2 * scale).
-  glUniform1f(program.uniform("uFogScale"), kFogDensity * kFogDensity * 1.44269504f);
-  glUniform1i(program.uniform("uTexture"), 0);
 }
 
 void SceneRenderer::drawShape(const MeshRenderer& mesh) {
@@ -206,7 +149,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   if (shadows_) drawShadowMap(solid, light);
   for (const ShaderProgram* program :
        std::initializer_list<const ShaderProgram*>{&plain_, &textured_, &models_.program()}) {
-    setFrameUniforms(*program, view, light);
+    setLitFrameUniforms(*program, view, light);
     shadow_.bindForSampling(program->uniform("uShadowMap"),
                             program->uniform("uLightViewProjection"),
                             program->uniform("uShadowsOn"), shadows_);

@@ -43,8 +43,6 @@ class SceneRenderer {
   const RenderView& lastView() const { return view_; }
 
  private:
-  static void setFrameUniforms(const ShaderProgram& program, const RenderView& view,
-                               const SceneLighting& light);
   void drawShape(const MeshRenderer& mesh);
   void drawShadowMap(const std::vector<const MeshRenderer*>& solid, const SceneLighting& light);
 

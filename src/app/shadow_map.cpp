@@ -23,6 +23,8 @@ float sunlight(vec3 world) {
 }
 )";
 
+const char* const kDepthFragmentGlsl = "#version 330 core\nvoid main() {}\n";
+
 namespace {
 
 constexpr float kDepthRange = 60.0f;  ///< Metres along the sun's rays the map holds.

@@ -13,6 +13,8 @@ namespace dt::app {
 /// GLSL for the fragment shaders: `float sunlight(vec3 world)`, 1 in the open, 0 in shadow.
 /// Uses uShadowMap (texture unit 2), uLightViewProjection and uShadowsOn.
 extern const char* const kSunlightGlsl;
+/// A whole fragment shader that writes nothing but depth, for the passes into the map.
+extern const char* const kDepthFragmentGlsl;
 
 class ShadowMap {
  public:

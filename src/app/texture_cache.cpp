@@ -4,28 +4,11 @@
 
 #include <algorithm>
 
+#include "app/texture_upload.h"
 #include "engine/asset_folders.h"
 #include "platform/log.h"
 
 namespace dt::app {
-
-namespace {
-
-GLuint upload(int width, int height, const void* rgba) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  return texture;
-}
-
-}  // namespace
 
 TextureCache::TextureCache(std::vector<std::string> assetFolders)
     : folders_(std::move(assetFolders)) {}
@@ -40,7 +23,7 @@ TextureCache::~TextureCache() {
 GLuint TextureCache::white() {
   if (!white_) {
     const unsigned char texel[4] = {255, 255, 255, 255};
-    white_ = upload(1, 1, texel);
+    white_ = uploadRgbaTexture(1, 1, texel, GL_CLAMP_TO_EDGE);
   }
   return white_;
 }
@@ -80,7 +63,7 @@ GLuint TextureCache::load(const std::string& name) {
               packed.begin() + static_cast<std::ptrdiff_t>(y) * rgba->w * 4);
   }
   SDL_UnlockSurface(rgba);
-  const GLuint texture = upload(rgba->w, rgba->h, packed.data());
+  const GLuint texture = uploadRgbaTexture(rgba->w, rgba->h, packed.data(), GL_CLAMP_TO_EDGE);
   SDL_FreeSurface(rgba);
   return texture;
 }

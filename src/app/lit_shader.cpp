@@ -1,0 +1,82 @@
+#include "app/lit_shader.h"
+
+#include "app/dusk_palette.h"
+#include "app/scene_lighting.h"
+#include "app/shadow_map.h"
+#include "engine/render_view.h"
+
+namespace dt::app {
+
+// Faces are flat and the light is a sun, so lighting worked out once per corner is exactly what
+// per-pixel lighting would give; only the fog and the shadow have to be per pixel, and the fog
+// needs no square root.
+const char* const kLitVertexGlsl = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uGroundBounce;
+out vec3 vWorld;
+flat out vec3 vAmbient;
+flat out vec3 vKey;
+out vec2 vUv;
+void lightCorner(vec3 n, vec4 world, vec2 uv) {
+  float key = max(dot(n, -uLightDirection), 0.0);
+  float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
+  vAmbient = uAmbient * skyward;
+  vKey = uLightColor * key;
+  vWorld = world.xyz;
+  vUv = uv;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kLitFragmentGlsl = R"(
+in vec3 vWorld;
+flat in vec3 vAmbient;
+flat in vec3 vKey;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogScale;
+out vec4 fragColor;
+vec4 shade(vec4 base, vec3 glow) {
+  vec3 toEye = vWorld - uEye;
+  float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
+  vec3 light = vAmbient + vKey * sunlight(vWorld);
+  return vec4(mix(base.rgb * light + glow, uFogColor, fog), base.a);
+}
+)";
+
+bool buildLitProgram(ShaderProgram& program, const std::string& defines, const char* vertexBody,
+                     const char* fragmentBody, std::string& error) {
+  const std::string header = "#version 330 core\n" + defines;
+  const std::string vertex = header + kLitVertexGlsl + vertexBody;
+  const std::string fragment = header + kSunlightGlsl + kLitFragmentGlsl + fragmentBody;
+  return program.build(vertex.c_str(), fragment.c_str(), error);
+}
+
+namespace {
+
+void setVec3(GLint location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+void setLitFrameUniforms(const ShaderProgram& program, const RenderView& view,
+                         const SceneLighting& light) {
+  program.use();
+  glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  setVec3(program.uniform("uLightDirection"), light.direction);
+  setVec3(program.uniform("uLightColor"), light.color);
+  setVec3(program.uniform("uAmbient"), light.ambient);
+  glUniform1f(program.uniform("uGroundBounce"), kGroundBounce);
+  setVec3(program.uniform("uEye"), view.eye);
+  setVec3(program.uniform("uFogColor"), kSkyHorizon);
+  // exp(-(d * density)^2) written as exp2(-d^2 * scale).
+  glUniform1f(program.uniform("uFogScale"), kFogDensity * kFogDensity * 1.44269504f);
+  glUniform1i(program.uniform("uTexture"), 0);
+}
+
+}  // namespace dt::app
