@@ -64,8 +64,13 @@ const dt::app::SubcommandRegistration registration(
        CLI::Option* standIns =
            command
                .add_option("--stand-ins", o.standIns,
-                           "add this many coloured boxes in view, standing in for zombies")
+                           "add this many zombies in view, walking on the spot (a load for "
+                           "measuring)")
                ->check(dt::app::wholeNumber(0, std::numeric_limits<int>::max()));
+       command
+           .add_flag("--stand-in-boxes", o.standInBoxes,
+                     "the stand-ins as the coloured boxes of before the zombie models")
+           ->needs(standIns);
        // The boxes are no part of the scene, so a replay without them would play another game.
        command
            .add_option("--record", o.record,

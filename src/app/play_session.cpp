@@ -112,7 +112,10 @@ int runPlay(const PlayOptions& options) {
     std::cerr << "deadtime play: cannot load scene \"" << first << "\"\n";
     return kUsageError;
   }
-  if (options.standIns > 0) spawnStandInCrowd(world, options.standIns);
+  if (options.standIns > 0) {
+    spawnStandInCrowd(world, options.standIns,
+                      options.standInBoxes ? StandInLook::Box : StandInLook::Model);
+  }
   // The view belongs to the world, not to its scene: switched on, it stays on through loads.
   DebugView& debug = debugView(world);
   debug.setEnabled(options.debugShapes);

@@ -24,8 +24,10 @@ struct PlayOptions {
   /// At most this many frames a second, with vertical sync; 0 for neither (measuring). Ignored
   /// for screenshots, whose frames count as fixed steps.
   int fps = kDefaultFps;
-  /// Coloured boxes to add in view, standing in for zombies.
+  /// Zombies to add in view, walking on the spot, for measuring; boxes instead of their models
+  /// with `standInBoxes`.
   int standIns = 0;
+  bool standInBoxes = false;
   /// A file to write the session's replay to (docs/autopilot.md); empty for none.
   std::string record;
   /// Start with the world's debug view on (F3 switches it while playing).

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "engine/render_view.h"
+#include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/entity.h"
 #include "platform/mesh.h"
+#include "platform/model.h"
 #include "platform/world.h"
 
 namespace dt::app {
@@ -14,18 +16,37 @@ namespace dt::app {
 namespace {
 
 struct Kind {
-  Color color;
+  const char* model;
+  Color color;  ///< The box's, told apart by colour and build at a glance.
   Vec3 size;
 };
 
-// Walker, brute and runner: told apart by colour and build at a glance.
-constexpr Kind kKinds[] = {{{0.42f, 0.60f, 0.30f, 1}, {0.6f, 1.8f, 0.45f}},
-                           {{0.62f, 0.26f, 0.22f, 1}, {0.95f, 2.3f, 0.7f}},
-                           {{0.55f, 0.62f, 0.78f, 1}, {0.45f, 1.4f, 0.35f}}};
+constexpr Kind kKinds[] = {{"zombie_walker", {0.42f, 0.60f, 0.30f, 1}, {0.6f, 1.8f, 0.45f}},
+                           {"zombie_mutant", {0.62f, 0.26f, 0.22f, 1}, {0.95f, 2.3f, 0.7f}},
+                           {"zombie_knife", {0.55f, 0.62f, 0.78f, 1}, {0.45f, 1.4f, 0.35f}}};
+
+// A walking zombie stands on its feet at the entity; its steps are out of time with its
+// neighbours' so that the crowd does not move as one.
+void lookModelled(Entity& e, const Kind& kind, int index) {
+  auto* model = e.add<ModelRenderer>();
+  model->model.name = kind.model;
+  auto* animator = e.add<Animator>();
+  animator->setStates({"walk"});
+  animator->speed = 0.8f + 0.05f * static_cast<float>(index % 9);
+}
+
+void lookBoxed(Entity& e, const Kind& kind) {
+  Vec3 at = e.transform().position();
+  at.y = kind.size.y * 0.5f;
+  e.transform().setPosition(at);
+  auto* mesh = e.add<MeshRenderer>();
+  mesh->size = kind.size;
+  mesh->color = kind.color;
+}
 
 }  // namespace
 
-void spawnStandInCrowd(World& world, int count) {
+void spawnStandInCrowd(World& world, int count, StandInLook look) {
   Vec3 eye{0, 1.7f, -8};
   Vec3 ahead{0, 0, 1};
   if (const Camera* camera = findMainCamera(world)) {
@@ -45,13 +66,15 @@ void spawnStandInCrowd(World& world, int count) {
         (static_cast<float>(column) + stagger - (kPerRow - 1) * 0.5f) * distance * 0.2f;
     const Kind& kind = kKinds[i % 3];
     Vec3 at = eye + ahead * distance + side * across;
-    at.y = kind.size.y * 0.5f;
+    at.y = 0;
     Entity& e = world.createEntity("StandIn" + std::to_string(i));
     e.transform().setPosition(at);
     e.transform().setRotation(lookRotation(Vec3{eye.x - at.x, 0, eye.z - at.z}));
-    auto* mesh = e.add<MeshRenderer>();
-    mesh->size = kind.size;
-    mesh->color = kind.color;
+    if (look == StandInLook::Model) {
+      lookModelled(e, kind, i);
+    } else {
+      lookBoxed(e, kind);
+    }
   }
 }
 
