@@ -27,6 +27,7 @@ void lightCorner(vec3 n, vec4 world, vec2 uv) {
   vKey = uLightColor * key;
   vWorld = world.xyz;
   vUv = uv;
+  passSunPlace(world);
   gl_Position = uViewProjection * world;
 }
 )";
@@ -45,17 +46,23 @@ out vec4 fragColor;
 vec4 shade(vec4 base, vec3 glow) {
   vec3 toEye = vWorld - uEye;
   float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
-  vec3 light = vAmbient + vKey * sunlight(vWorld);
+  vec3 light = vAmbient + vKey * sunlight();
   return vec4(mix(base.rgb * light + glow, uFogColor, fog), base.a);
 }
 )";
 
-bool buildLitProgram(ShaderProgram& program, const std::string& defines, const char* vertexBody,
-                     const char* fragmentBody, std::string& error) {
-  const std::string header = "#version 330 core\n" + defines;
-  const std::string vertex = header + kLitVertexGlsl + vertexBody;
-  const std::string fragment = header + kSunlightGlsl + kLitFragmentGlsl + fragmentBody;
-  return program.build(vertex.c_str(), fragment.c_str(), error);
+bool LitProgram::build(const std::string& defines, const char* vertexBody, const char* fragmentBody,
+                       std::string& error) {
+  for (const bool shadows : {true, false}) {
+    const std::string header =
+        "#version 330 core\n" + defines + (shadows ? "#define SHADOWS 1\n" : "");
+    const std::string vertex = header + kSunVertexGlsl + kLitVertexGlsl + vertexBody;
+    const std::string fragment = header + kSunFragmentGlsl + kLitFragmentGlsl + fragmentBody;
+    if (!(shadows ? shadowed_ : unshadowed_).build(vertex.c_str(), fragment.c_str(), error)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 namespace {

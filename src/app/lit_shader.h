@@ -21,10 +21,20 @@ extern const char* const kLitVertexGlsl;
 /// `vec4 shade(vec4 base, vec3 glow)`: the base colour lit, shadowed and fogged, plus the glow.
 extern const char* const kLitFragmentGlsl;
 
-/// Builds a lit program from the body of each stage (each with its own main), after the version
-/// line, `defines` (whole `#define` lines, or nothing) and the shared part of that stage.
-bool buildLitProgram(ShaderProgram& program, const std::string& defines, const char* vertexBody,
-                     const char* fragmentBody, std::string& error);
+/// A lit program built twice, with the sun's shadows and without them, so that with shadows
+/// switched off not a single pixel pays for them.
+class LitProgram {
+ public:
+  /// Builds both from the body of each stage (each with its own main), after the version line,
+  /// `defines` (whole `#define` lines, or nothing) and the shared part of that stage.
+  bool build(const std::string& defines, const char* vertexBody, const char* fragmentBody,
+             std::string& error);
+  const ShaderProgram& get(bool shadows) const { return shadows ? shadowed_ : unshadowed_; }
+
+ private:
+  ShaderProgram shadowed_;
+  ShaderProgram unshadowed_;
+};
 
 /// Sets the frame's view, light and fog on a lit program, and leaves it in use.
 void setLitFrameUniforms(const ShaderProgram& program, const RenderView& view,

@@ -25,7 +25,9 @@ uniform samplerBuffer uCopies;
 uniform int uStride;
 uniform int uJoints;
 flat out vec4 vTint;
+#ifdef DEPTH_ONLY
 uniform mat4 uLightViewProjection;
+#endif
 mat4 fetchMatrix(int at) {
   return mat4(texelFetch(uCopies, at), texelFetch(uCopies, at + 1), texelFetch(uCopies, at + 2),
               texelFetch(uCopies, at + 3));
@@ -73,7 +75,7 @@ bool ModelPass::init(std::string& error) {
   // The depth variant lights nothing, so it needs none of the shared lighting.
   const std::string depthVertex =
       std::string("#version 330 core\n#define DEPTH_ONLY 1\n") + kVertex;
-  if (!buildLitProgram(program_, "", kVertex, kFragment, error) ||
+  if (!program_.build("", kVertex, kFragment, error) ||
       !depthProgram_.build(depthVertex.c_str(), kDepthFragmentGlsl, error)) {
     return false;
   }
@@ -84,8 +86,8 @@ bool ModelPass::init(std::string& error) {
   glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
   glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
   glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
-  for (const ShaderProgram* p :
-       std::initializer_list<const ShaderProgram*>{&program_, &depthProgram_}) {
+  for (const ShaderProgram* p : std::initializer_list<const ShaderProgram*>{
+           &program_.get(true), &program_.get(false), &depthProgram_}) {
     p->use();
     glUniform1i(p->uniform("uCopies"), 1);
     glUniform1i(p->uniform("uTexture"), 0);
@@ -188,15 +190,15 @@ void ModelPass::drawShadowCasters(const Mat4& lightViewProjection) {
   drawGroups(depthProgram_, [](const Group& g) { return g.castsShadows; });
 }
 
-void ModelPass::drawSolid() {
-  drawGroups(program_, [](const Group& g) { return !g.seeThrough; });
+void ModelPass::drawSolid(bool shadows) {
+  drawGroups(program_.get(shadows), [](const Group& g) { return !g.seeThrough; });
 }
 
-void ModelPass::drawSeeThrough() {
+void ModelPass::drawSeeThrough(bool shadows) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawGroups(program_, [](const Group& g) { return g.seeThrough; });
+  drawGroups(program_.get(shadows), [](const Group& g) { return g.seeThrough; });
   glDepthMask(GL_TRUE);
 }
 

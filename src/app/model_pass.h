@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/gpu_model_cache.h"
+#include "app/lit_shader.h"
 #include "app/shader_program.h"
 #include "engine/model_pose.h"
 
@@ -27,16 +28,17 @@ class ModelPass {
   ModelPass& operator=(const ModelPass&) = delete;
 
   bool init(std::string& error);
-  /// The program, for the frame's shared uniforms (view, light, fog).
-  const ShaderProgram& program() const { return program_; }
+  /// The program drawn with, with or without shadows, for the frame's shared uniforms (view,
+  /// light, fog, shadow map).
+  const ShaderProgram& program(bool shadows) const { return program_.get(shadows); }
   /// Poses this frame's models once, for every pass that follows.
   void prepare(const std::vector<const ModelRenderer*>& solid,
                const std::vector<const ModelRenderer*>& seeThrough);
   /// Depth from the sun of the solid models that cast shadows (the shadow map is bound).
   void drawShadowCasters(const Mat4& lightViewProjection);
-  void drawSolid();
+  void drawSolid(bool shadows);
   /// Models whose tint is see-through (alpha below 1), blended over what is drawn.
-  void drawSeeThrough();
+  void drawSeeThrough(bool shadows);
   /// Meshes (not copies) drawn by the last draws, and copies.
   int drawCalls() const { return drawCalls_; }
   int copies() const { return copies_; }
@@ -58,7 +60,7 @@ class ModelPass {
   void drawGroups(const ShaderProgram& program, bool (*wanted)(const Group&));
 
   TextureCache& textures_;
-  ShaderProgram program_;
+  LitProgram program_;
   ShaderProgram depthProgram_;
   GpuModelCache models_;
   GLuint instanceBuffer_ = 0;

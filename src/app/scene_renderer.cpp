@@ -47,15 +47,15 @@ void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0)
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
-  return buildLitProgram(plain_, "", kVertex, kFragment, error) &&
-         buildLitProgram(textured_, "#define TEXTURED 1\n", kVertex, kFragment, error) &&
+  return plain_.build("", kVertex, kFragment, error) &&
+         textured_.build("#define TEXTURED 1\n", kVertex, kFragment, error) &&
          depth_.build(kDepthVertex, kDepthFragmentGlsl, error) && sky_.init(error) &&
          models_.init(error) && shadow_.init(error);
 }
 
 void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   const GLuint texture = textures_.get(mesh.texture.name);
-  const ShaderProgram& program = texture ? textured_ : plain_;
+  const ShaderProgram& program = (texture ? textured_ : plain_).get(shadows_);
   program.use();
   const Transform& t = mesh.entity().transform();
   const Vec3 scale = t.lossyScale();
@@ -148,24 +148,25 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   models_.prepare(solidModels, seeThroughModels);
   if (shadows_) drawShadowMap(solid, light);
   for (const ShaderProgram* program :
-       std::initializer_list<const ShaderProgram*>{&plain_, &textured_, &models_.program()}) {
+       {&plain_.get(shadows_), &textured_.get(shadows_), &models_.program(shadows_)}) {
     setLitFrameUniforms(*program, view, light);
-    shadow_.bindForSampling(program->uniform("uShadowMap"),
-                            program->uniform("uLightViewProjection"),
-                            program->uniform("uShadowsOn"), shadows_);
+    if (shadows_) shadow_.bindForSampling(*program);
   }
   glActiveTexture(GL_TEXTURE0);
 
-  // Solid shapes. Our triangles turn clockwise on screen when they face the eye (see
-  // mesh_geometry.h: the engine's axes are left-handed and go into clip space unmirrored).
+  // Solid models, then solid shapes. Our triangles turn clockwise on screen when they face the
+  // eye (see mesh_geometry.h: the engine's axes are left-handed and go into clip space
+  // unmirrored). The models come first because the shapes hold the ground and the walls, which
+  // fill the screen behind them: what a model covers then fails the depth test early instead of
+  // being shaded twice, which on a software rasteriser is most of a frame's cost.
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
+  models_.drawSolid(shadows_);
   for (const MeshRenderer* mesh : solid) drawShape(*mesh);
-  models_.drawSolid();
 
   // The sky, only where no solid shape is.
   sky_.draw(view, -light.direction);
@@ -176,7 +177,7 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (const MeshRenderer* mesh : seeThrough) drawShape(*mesh);
-  models_.drawSeeThrough();
+  models_.drawSeeThrough(shadows_);
 
   glBindVertexArray(0);
   glFrontFace(GL_CCW);

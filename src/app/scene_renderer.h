@@ -7,6 +7,7 @@
 
 #include "app/combat_effect_overlay.h"
 #include "app/gpu_mesh_cache.h"
+#include "app/lit_shader.h"
 #include "app/model_pass.h"
 #include "app/scene_lighting.h"
 #include "app/shader_program.h"
@@ -47,8 +48,8 @@ class SceneRenderer {
   void drawShadowMap(const std::vector<const MeshRenderer*>& solid, const SceneLighting& light);
 
   TextureCache& textures_;
-  ShaderProgram plain_;
-  ShaderProgram textured_;
+  LitProgram plain_;
+  LitProgram textured_;
   SkyRenderer sky_;
   GpuMeshCache meshes_;
   ModelPass models_;

@@ -4,23 +4,37 @@
 
 namespace dt::app {
 
-const char* const kSunlightGlsl = R"(
-uniform sampler2DShadow uShadowMap;
+// The sun's view is orthographic, so a point's place in the map is an affine function of its
+// world place: worked out per corner, it interpolates to exactly the per-pixel value.
+const char* const kSunVertexGlsl = R"(
+#ifdef SHADOWS
 uniform mat4 uLightViewProjection;
-uniform float uShadowsOn;
-float sunlight(vec3 world) {
-  if (uShadowsOn < 0.5) return 1.0;
-  vec4 p = uLightViewProjection * vec4(world, 1.0);
-  vec3 c = p.xyz / p.w * 0.5 + 0.5;
+out vec3 vSun;
+void passSunPlace(vec4 world) { vSun = (uLightViewProjection * world).xyz * 0.5 + 0.5; }
+#else
+void passSunPlace(vec4 world) {}
+#endif
+)";
+
+const char* const kSunFragmentGlsl = R"(
+#ifdef SHADOWS
+in vec3 vSun;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+float sunlight() {
+  vec3 c = vSun;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  vec2 texel = vec2(1.0 / float(textureSize(uShadowMap, 0).x));
   float depth = c.z - 0.0015;
-  float lit = texture(uShadowMap, vec3(c.xy + vec2(-0.5, -0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.5, -0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(c.xy + vec2(-0.5, 0.5) * texel, depth)) +
-              texture(uShadowMap, vec3(c.xy + vec2(0.5, 0.5) * texel, depth));
+  float h = 0.5 * uShadowTexel;
+  float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, depth)) +
+              texture(uShadowMap, vec3(c.x + h, c.y - h, depth)) +
+              texture(uShadowMap, vec3(c.x - h, c.y + h, depth)) +
+              texture(uShadowMap, vec3(c.x + h, c.y + h, depth));
   return lit * 0.25;
 }
+#else
+float sunlight() { return 1.0; }
+#endif
 )";
 
 const char* const kDepthFragmentGlsl = "#version 330 core\nvoid main() {}\n";
@@ -109,14 +123,14 @@ void ShadowMap::end() {
              previousViewport_[3]);
 }
 
-void ShadowMap::bindForSampling(GLint shadowMapUniform, GLint matrixUniform, GLint onUniform,
-                                bool on) const {
+void ShadowMap::bindForSampling(const ShaderProgram& program) const {
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, depth_);
   glActiveTexture(GL_TEXTURE0);
-  glUniform1i(shadowMapUniform, 2);
-  glUniformMatrix4fv(matrixUniform, 1, GL_FALSE, lightViewProjection_.m.data());
-  glUniform1f(onUniform, on ? 1.0f : 0.0f);
+  glUniform1i(program.uniform("uShadowMap"), 2);
+  glUniformMatrix4fv(program.uniform("uLightViewProjection"), 1, GL_FALSE,
+                     lightViewProjection_.m.data());
+  glUniform1f(program.uniform("uShadowTexel"), 1.0f / static_cast<float>(kSize));
 }
 
 }  // namespace dt::app

@@ -5,14 +5,18 @@
 #include <string>
 
 #include "app/gl.h"
+#include "app/shader_program.h"
 #include "engine/mat4.h"
 #include "engine/render_view.h"
 
 namespace dt::app {
 
-/// GLSL for the fragment shaders: `float sunlight(vec3 world)`, 1 in the open, 0 in shadow.
-/// Uses uShadowMap (texture unit 2), uLightViewProjection and uShadowsOn.
-extern const char* const kSunlightGlsl;
+/// GLSL for the lit shaders, both built with `#define SHADOWS` for the sun's shadows or without
+/// it for none (and no cost). Vertex stage: `void passSunPlace(vec4 world)`, for each corner.
+/// Fragment stage: `float sunlight()`, 1 in the open, 0 in shadow, for the pixel. With shadows
+/// they use uLightViewProjection, uShadowMap (texture unit 2) and uShadowTexel.
+extern const char* const kSunVertexGlsl;
+extern const char* const kSunFragmentGlsl;
 /// A whole fragment shader that writes nothing but depth, for the passes into the map.
 extern const char* const kDepthFragmentGlsl;
 
@@ -32,8 +36,9 @@ class ShadowMap {
   /// Back to the framebuffer that was bound before begin().
   void end();
   const Mat4& lightViewProjection() const { return lightViewProjection_; }
-  /// Binds the depth texture to unit 2 and sets the sampling uniforms of a program in use.
-  void bindForSampling(GLint shadowMapUniform, GLint matrixUniform, GLint onUniform, bool on) const;
+  /// Binds the depth texture to unit 2 and sets the sampling uniforms of a program in use, one
+  /// built with shadows.
+  void bindForSampling(const ShaderProgram& program) const;
 
  private:
   GLuint framebuffer_ = 0;
