@@ -7,6 +7,7 @@
 
 #include "app/number_options.h"
 #include "app/play_session.h"
+#include "app/scripted_presses.h"
 #include "app/subcommand.h"
 
 namespace {
@@ -14,11 +15,23 @@ namespace {
 struct PlayArguments {
   dt::app::PlayOptions options;
   std::uint64_t seed = 0;
+  std::vector<std::string> presses;
 };
+
+// --press's check: the reason a text is not FRAME:KEY, or nothing.
+const CLI::Validator kPressText(
+    [](std::string& text) {
+      std::string error;
+      return dt::app::parseScriptedPress(text, error) ? std::string() : error;
+    },
+    "FRAME:KEY");
 
 int play(PlayArguments& args, const CLI::App& command) {
   dt::app::PlayOptions& o = args.options;
   if (command.count("--seed")) o.seed = args.seed;
+  std::string error;
+  for (const std::string& text : args.presses)
+    o.presses.push_back(*dt::app::parseScriptedPress(text, error));
   if (!o.screenshot.empty()) {
     if (std::filesystem::path(o.screenshot).extension() != ".png") {
       std::cerr << "deadtime play: --screenshot needs a file name ending in .png\n";
@@ -71,6 +84,11 @@ const dt::app::SubcommandRegistration registration(
            .add_flag("--stand-in-boxes", o.standInBoxes,
                      "the stand-ins as the coloured boxes of before the zombie models")
            ->needs(standIns);
+       command
+           .add_option("--press", args->presses,
+                       "FRAME:KEY: press the key (\"c\", \"space\", \"mouse0\" ...) before that "
+                       "frame and let go before the next, as a player would; may be repeated")
+           ->check(kPressText);
        // The boxes are no part of the scene, so a replay without them would play another game.
        command
            .add_option("--record", o.record,

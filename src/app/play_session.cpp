@@ -163,6 +163,10 @@ int runPlay(const PlayOptions& options) {
       imgui.processEvent(event);
       inputs.handle(event, window->size());
     }
+    // The session's own presses, at the window's centre for a mouse button.
+    for (const SDL_Event& press : scriptedEvents(options.presses, frame, window->size() * 0.5f)) {
+      inputs.handle(press, window->size());
+    }
     if (quit || app.quitRequested()) break;
 
     // 2. The world's frame.

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/frame_pacer.h"
+#include "app/scripted_presses.h"
 
 namespace dt::app {
 
@@ -30,6 +32,8 @@ struct PlayOptions {
   bool standInBoxes = false;
   /// A file to write the session's replay to (docs/autopilot.md); empty for none.
   std::string record;
+  /// One-frame key presses made at chosen frames, through the window's input.
+  std::vector<ScriptedPress> presses;
   /// Start with the world's debug view on (F3 switches it while playing).
   bool debugShapes = false;
 };

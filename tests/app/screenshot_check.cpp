@@ -6,7 +6,7 @@
 //                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
 //                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
 //                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H]
-//                       [--dark X Y W H MIN] ...
+//                       [--dark X Y W H MIN] [--warm X Y W H MIN] [--few-warm X Y W H MAX] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -23,6 +23,9 @@
 //                  outside it, alike where the widget draws nothing there (a round icon's corner)
 //   --dark         at least MIN near-black pixels (every channel <= 40) in the rectangle: a dark
 //                  model (a gun, a body) covering the place it stands against the lighter sky
+//   --warm         at least MIN warm light pixels (red >= 200, green >= 140, red above blue by
+//                  60 or more) in the rectangle: a muzzle flash's glow where the gun is dark
+//   --few-warm     at most MAX warm light pixels in the rectangle: no flash there
 //   --black        every pixel of the rectangle is black: the bars of a letterboxed window
 //
 // Prints what failed, one line each, and exits 1; 0 when everything holds; 2 on bad arguments.
@@ -121,6 +124,16 @@ class Checker {
     if (count > most) {
       fail(std::to_string(count) + " bright pixels in " + area(x0, y0, w, h) +
            ", expected at most " + std::to_string(most));
+    }
+  }
+
+  void warm(int x0, int y0, int w, int h, int least, int most) {
+    const int count =
+        countWhere(x0, y0, w, h, [](Rgb p) { return p.r >= 200 && p.g >= 140 && p.r >= p.b + 60; });
+    if (count < least || count > most) {
+      fail(std::to_string(count) + " warm light pixels in " + area(x0, y0, w, h) + ", expected " +
+           (count < least ? "at least " + std::to_string(least)
+                          : "at most " + std::to_string(most)));
     }
   }
 
@@ -278,6 +291,16 @@ int main(int argc, char** argv) {
         check.bright(x, y, w, h, count);
       } else {
         check.fewBright(x, y, w, h, count);
+      }
+      i += 6;
+    } else if (name == "--warm" || name == "--few-warm") {
+      const int x = static_cast<int>(number(i + 1)), y = static_cast<int>(number(i + 2));
+      const int w = static_cast<int>(number(i + 3)), h = static_cast<int>(number(i + 4));
+      const int count = static_cast<int>(number(i + 5));
+      if (name == "--warm") {
+        check.warm(x, y, w, h, count, w * h);
+      } else {
+        check.warm(x, y, w, h, 0, count);
       }
       i += 6;
     } else if (name == "--dark") {
