@@ -33,7 +33,8 @@ TEST_F(DamageReceiverTest, StartHealthIsTheHitPointsAtCreation) {
   EXPECT_FALSE(r.dead);
 }
 
-// The award itself is the round's; these tests stop at the moment the corpse is switched on.
+// What the corpse does next is in corpse_cleanup_test.cpp; these tests stop at the moment the
+// corpse is switched on.
 TEST_F(DamageReceiverTest, DeathKeepsTheBodyAndSwitchesOnItsCorpseWithTheStayTime) {
   DamageReceiver& r = zombie(50);
   auto* corpse = r.get<CorpseCleanup>();
