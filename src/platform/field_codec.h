@@ -264,6 +264,27 @@ struct FieldCodec<Entity*> {
   static void copy(Entity* from, Entity*& to, const CloneMap& map) { to = map.map(from); }
 };
 
+namespace codec {
+
+/// Reads a reference to the first live component that is a T (a component type or a role) on the
+/// entity at the path `v`; `kind` names T in the refusal.
+template <class T, class E = Entity>
+std::string componentOn(const Value& v, T*& out, const RefContext& refs, const std::string& kind) {
+  E* e = nullptr;
+  std::string err = FieldCodec<E*>::decode(v, e, refs);
+  if (!err.empty()) return err;
+  if (!e) {
+    out = nullptr;
+    return {};
+  }
+  T* found = e->template get<T>();
+  if (!found) return "entity \"" + v.asString() + "\" has no " + kind;
+  out = found;
+  return {};
+}
+
+}  // namespace codec
+
 /// A reference to a component, written as the path of its entity.
 template <class T>
 struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
@@ -272,26 +293,10 @@ struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     return c ? Value(pathOfComponentEntity(*c, refs)) : Value();
   }
   static std::string decode(const Value& v, T*& out, const RefContext& refs) {
-    Entity* e = nullptr;
-    std::string err = FieldCodec<Entity*>::decode(v, e, refs);
-    if (!err.empty()) return err;
-    if (!e) {
-      out = nullptr;
-      return {};
-    }
-    T* c = getOn(e);
-    if (!c) return "entity \"" + v.asString() + "\" has no " + typeName();
-    out = c;
-    return {};
+    return codec::componentOn(v, out, refs, typeName());
   }
   static void copy(T* from, T*& to, const CloneMap& map) {
     to = static_cast<T*>(map.map(static_cast<Component*>(from)));
-  }
-
- private:
-  template <class E>
-  static T* getOn(E* e) {
-    return e->template get<T>();
   }
 };
 
@@ -373,17 +378,7 @@ struct FieldCodec<T*> {
     return role ? Value(pathOfComponentEntity(player(role), refs)) : Value();
   }
   static std::string decode(const Value& v, T*& out, const RefContext& refs) {
-    Entity* e = nullptr;
-    std::string err = FieldCodec<Entity*>::decode(v, e, refs);
-    if (!err.empty()) return err;
-    if (!e) {
-      out = nullptr;
-      return {};
-    }
-    T* role = getOn(e);
-    if (!role) return "entity \"" + v.asString() + "\" has no " + typeName();
-    out = role;
-    return {};
+    return codec::componentOn(v, out, refs, typeName());
   }
   static void copy(T* from, T*& to, const CloneMap& map) {
     to = from ? dynamic_cast<T*>(map.map(&player(from))) : nullptr;
@@ -394,10 +389,6 @@ struct FieldCodec<T*> {
   template <class R>
   static auto& player(R* role) {
     return *dynamic_cast<std::conditional_t<std::is_const_v<R>, const Component, Component>*>(role);
-  }
-  template <class E>
-  static T* getOn(E* e) {
-    return e->template get<T>();
   }
 };
 

@@ -74,7 +74,7 @@ class PlayerStatus : public Component, public Damageable {
   /// shots and strikes) must go, metres: in third person the main camera sits behind the player,
   /// so the view's distance behind plus half a metre; 0 in first person or without a view.
   float viewReachExtra() const;
-  /// The camera rig on the main camera, if it has one.
+  /// The view on the main camera (the game's camera rig plays it), if it has one.
   PlayerView* view() const;
 
   HealthReadout* healthReadout() const { return healthReadout_; }
