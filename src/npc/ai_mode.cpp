@@ -1,6 +1,7 @@
 // The mode table and the one place a mode changes.
 #include "npc/ai_mode.h"
 
+#include <array>
 #include <iterator>
 
 #include "platform/log.h"
@@ -66,6 +67,29 @@ constexpr AiModeChange kTable[] = {
     {kFollow, kRouteEnd, kWatch},
 };
 
+constexpr std::size_t kModeCount = std::size(kAiModeNames);
+constexpr std::size_t kEventCount = std::size(kAiEventNames);
+static_assert(static_cast<std::size_t>(kDead) + 1 == kModeCount, "a mode without a name");
+static_assert(static_cast<std::size_t>(kDied) + 1 == kEventCount, "an event without a name");
+
+/// The table as a grid of mode by event, built once: every pass of every NPC looks up here.
+using Grid = std::array<std::array<const AiModeChange*, kEventCount>, kModeCount>;
+
+const Grid& grid() {
+  static const Grid built = [] {
+    Grid g{};
+    for (const AiModeChange& row : kTable) {
+      for (std::size_t m = 0; m < kModeCount; ++m) {
+        if (row.from == kAnyMode || row.from == static_cast<AiMode>(m)) {
+          g[m][static_cast<std::size_t>(row.event)] = &row;
+        }
+      }
+    }
+    return g;
+  }();
+  return built;
+}
+
 bool isCalm(AiMode m) { return m == kWatch || m == kHold || m == kFollow || m == kPatrol; }
 
 template <class E, std::size_t N>
@@ -85,9 +109,10 @@ std::string modeName(AiMode mode) { return nameIn(kAiModeNames, mode); }
 std::string eventName(AiEvent event) { return nameIn(kAiEventNames, event); }
 
 bool AiModes::handle(AiEvent event, std::string_view who) {
-  for (const AiModeChange& row : kTable) {
-    if (row.event != event || (row.from != mode_ && row.from != kAnyMode)) continue;
-    const AiModeStep step{&row, mode_, row.to == kResume ? calm_ : row.to};
+  const AiModeChange* row =
+      grid()[static_cast<std::size_t>(mode_)][static_cast<std::size_t>(event)];
+  if (row) {
+    const AiModeStep step{row, mode_, row->to == kResume ? calm_ : row->to};
     if (isCalm(step.from) && !isCalm(step.to)) calm_ = step.from;
     mode_ = step.to;
     if (onChange) onChange(step);

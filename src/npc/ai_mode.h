@@ -3,7 +3,6 @@
 // routines report what they found (an event); the table alone says which mode follows, so that
 // a change nobody has thought through shows up as a refusal in the log rather than as a zombie
 // quietly doing something new.
-#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -22,7 +21,7 @@ enum class AiMode {
   kPatrol,  ///< walks its route
   kAttack,  ///< sees its target: chases, turns and strikes
   kSearch,  ///< alerted but without sight of its target: runs to where the target is
-  kDead,    ///< killed: its routines have stopped for good
+  kDead,    ///< killed: its routines have stopped for good (the last: see ai_mode.cpp)
 };
 
 enum class AiEvent {
@@ -41,7 +40,7 @@ enum class AiEvent {
   kAtPost,        ///< the watch finds no order: the NPC keeps its post
   kOnRoute,       ///< the patrol finds no lone order: the NPC walks its route
   kRouteEnd,      ///< the patrol is over (route walked once, one waypoint, or no route)
-  kDied,          ///< the damage receiver reports the NPC's death
+  kDied,          ///< the damage receiver reports the NPC's death (the last)
 };
 
 /// A `to` that is no mode: back to the calm mode (watch, hold, follow or patrol) the NPC was in
