@@ -7,6 +7,7 @@
 
 #include "platform/ad_networks.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 class healthchecker;
 
@@ -17,9 +18,9 @@ class UIText;
 class rewardads : public dt::Component {
  public:
   /// Shows the new balance after a coin reward.
-  dt::UIText* goldtext = nullptr;
+  dt::Handle<dt::UIText> goldtext;
   /// The round's health watch: the target of the revive reward.
-  healthchecker* h = nullptr;
+  dt::Handle<healthchecker> h;
   /// The reward of the latest request: 1 coins, 2 revive, anything else nothing.
   int watchbuttonvalue = 0;
   /// The game's id on the primary network.

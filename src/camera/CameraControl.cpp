@@ -9,7 +9,6 @@
 #include "platform/kit/player_avatar.h"
 #include "platform/kit/player_motor.h"
 #include "platform/kit/player_status.h"
-#include "platform/kit/transform_field.h"
 #include "platform/kit/view_anims.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
@@ -65,7 +64,7 @@ static std::string weaponHolderCheck(const CameraControl& c) {
   const auto* status = c.playerObj ? c.playerObj->get<dt::PlayerStatus>() : nullptr;
   if (!status) return {};  // reported by the reference's own check
   const std::string missing = dt::referenceMissing(
-      status->weaponObj,
+      status->weaponObj.get(),
       {dt::componentKind<dt::WeaponInventory>(), dt::componentKind<dt::WeaponSway>()});
   return missing.empty() ? missing : "its PlayerStatus.weaponObj: " + missing;
 }

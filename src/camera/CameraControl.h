@@ -15,6 +15,7 @@
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/kit/player_view.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
@@ -41,32 +42,32 @@ class CameraControl : public dt::Component, public dt::Aimable, public dt::Playe
  public:
   // ---- the player and its parts (found at set-up unless noted) -------------------------------
   /// The player body. Set in the scene.
-  dt::Entity* playerObj = nullptr;
+  dt::Handle<dt::Entity> playerObj;
   /// The weapon entity, taken from the player status at set-up (whatever the scene said).
-  dt::Entity* weaponObj = nullptr;
-  dt::Transform* myTransform = nullptr;
-  dt::PlayerMotor* FPSWalkerComponent = nullptr;
-  dt::AimSights* IronsightsComponent = nullptr;
+  dt::Handle<dt::Entity> weaponObj;
+  dt::Handle<dt::Transform> myTransform;
+  dt::Handle<dt::PlayerMotor> FPSWalkerComponent;
+  dt::Handle<dt::AimSights> IronsightsComponent;
   /// On the look pivot (this entity's parent).
-  dt::LookInput* MouseLookComponent = nullptr;
+  dt::Handle<dt::LookInput> MouseLookComponent;
   /// Optional: only when the player has one.
-  dt::OriginShift* WorldRecenterComponent = nullptr;
-  dt::PlayerStatus* FPSPlayerComponent = nullptr;
-  dt::InputState* InputComponent = nullptr;
+  dt::Handle<dt::OriginShift> WorldRecenterComponent;
+  dt::Handle<dt::PlayerStatus> FPSPlayerComponent;
+  dt::Handle<dt::InputState> InputComponent;
   /// On the weapon entity.
-  dt::WeaponSway* GunSwayComponent = nullptr;
+  dt::Handle<dt::WeaponSway> GunSwayComponent;
   /// On the look pivot.
-  dt::ViewAnims* CamAndWeapAnimsComponent = nullptr;
+  dt::Handle<dt::ViewAnims> CamAndWeapAnimsComponent;
   /// On this entity.
-  dt::Animator* AnimatorComponent = nullptr;
+  dt::Handle<dt::Animator> AnimatorComponent;
   /// On the weapon entity. Zombies read it to hear the player's gun.
-  dt::WeaponInventory* PlayerWeaponsComponent = nullptr;
+  dt::Handle<dt::WeaponInventory> PlayerWeaponsComponent;
   /// The weapon in hand, refreshed every frame.
-  dt::WeaponState* CurrentWeaponBehaviorComponent = nullptr;
+  dt::Handle<dt::WeaponState> CurrentWeaponBehaviorComponent;
   /// The visible third-person body; set by the avatar when it starts, not read here.
-  dt::Entity* PlayerCharacterObj = nullptr;
+  dt::Handle<dt::Entity> PlayerCharacterObj;
   /// Told when a switch back to first person completes; may stay empty.
-  dt::PlayerAvatar* PlayerCharacterComponent = nullptr;
+  dt::Handle<dt::PlayerAvatar> PlayerCharacterComponent;
   /// Keeps the camera from circling an idle player (the avatar or the scene sets it).
   bool constantLooking = false;
 
@@ -101,8 +102,8 @@ class CameraControl : public dt::Component, public dt::Aimable, public dt::Playe
   float camSmoothSpeed = 0.075f;
   /// Current follow smoothing time, seconds.
   float lerpSpeedAmt = 0;
-  dt::Transform* playerObjTransform = nullptr;
-  dt::Transform* mainCameraTransform = nullptr;
+  dt::Handle<dt::Transform> playerObjTransform;
+  dt::Handle<dt::Transform> mainCameraTransform;
   /// Game time of the last forced relocation of the player; set by the player's relocation.
   float movingTime = 0;
   /// Follow target.
@@ -200,7 +201,7 @@ class CameraControl : public dt::Component, public dt::Aimable, public dt::Playe
   /// Button icons: 0 after a switch to first person, 1 after a switch to third. Two at least.
   std::vector<dt::Sprite> fpstps;
   /// The view button's image.
-  dt::UIImage* btnimg = nullptr;
+  dt::Handle<dt::UIImage> btnimg;
 
   /// The view button: alternates first and third person on every press, by the press count.
   void OnChangeViewValue();

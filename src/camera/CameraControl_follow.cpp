@@ -41,7 +41,7 @@ void CameraControl::smoothFollowPoint() {
     smoothTime = 0;
   } else {
     dt::Entity* parent = playerObj->parent();
-    dt::Entity* mainEntity = FPSWalkerComponent->mainEntity;
+    dt::Entity* mainEntity = FPSWalkerComponent->mainEntity.get();
     const bool normalPlace = FPSPlayerComponent->detachedRoot
                                  ? parent == nullptr
                                  : mainEntity != nullptr && parent == mainEntity;

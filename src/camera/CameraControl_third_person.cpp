@@ -116,7 +116,7 @@ void CameraControl::updateThirdPersonDistance() {
   offsetAmt.y = dt::lerp(offsetAmt.y, offset.y, sdt * 6);
 
   // The inventory may hold no weapon the player has: then nothing is in hand to pull the camera.
-  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent;
+  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent.get();
   if (aiming()) {
     if (!zoomState) {
       zoomState = true;
@@ -188,7 +188,7 @@ void CameraControl::chooseOrbitOrPivot() {
     }
     MouseLookComponent->idleOrbit = true;
     mainCameraTransform->setRotation(camRotation);
-    placed = mainCameraTransform;
+    placed = mainCameraTransform.get();
   } else {
     // The pivot takes the orbit rotation and the camera rides on it.
     if (!angleState) {

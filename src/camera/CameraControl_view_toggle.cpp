@@ -46,7 +46,7 @@ void CameraControl::readToggleCamera() {
 
 void CameraControl::applyScopeRule() {
   // No weapon in hand (an inventory of none the player has): no scope to look through.
-  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent;
+  const dt::WeaponState* weapon = CurrentWeaponBehaviorComponent.get();
   if (!weapon || !weapon->zoomIsFirstPersonInThirdPerson) {
     tpScopeState = false;
     return;

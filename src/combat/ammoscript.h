@@ -2,6 +2,7 @@
 // The ammunition readout on the heads-up display, and the out-of-ammo flag it raises so that a
 // fire press with an empty gun strikes in melee instead.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/kit/hud_takers.h"
 
 namespace dt {
@@ -13,17 +14,17 @@ class UIText;
 class ammoscript : public dt::Component, public dt::AmmoReadoutTaker {
  public:
   /// The player's input state, whose withoutbulletattack this component writes.
-  dt::InputState* setweaponattack = nullptr;
+  dt::Handle<dt::InputState> setweaponattack;
   /// Shown when the component starts.
-  dt::Entity* autoshootsphere = nullptr;
+  dt::Handle<dt::Entity> autoshootsphere;
   /// The kit's readout of the weapon in hand; handed over by the weapon inventory at start.
-  dt::AmmoReadout* ammotext = nullptr;
+  dt::Handle<dt::AmmoReadout> ammotext;
   /// AmmoReadoutTaker: the weapon inventory's readout clone.
   void takeAmmoReadout(dt::AmmoReadout& clone) override { ammotext = &clone; }
   /// Rounds in the magazine.
-  dt::UIText* remaingbulletes = nullptr;
+  dt::Handle<dt::UIText> remaingbulletes;
   /// Spare rounds.
-  dt::UIText* remaingammo = nullptr;
+  dt::Handle<dt::UIText> remaingammo;
   /// True while ammunition is present; cleared when the out-of-ammo flag is raised.
   bool flag = true;
 

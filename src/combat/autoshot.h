@@ -3,6 +3,7 @@
 // crosshair shows the target image; moving onto anything else lets go once.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/kit/hud_takers.h"
 #include "platform/physics.h"
 #include "platform/routine.h"
@@ -17,13 +18,13 @@ class autoshot : public dt::Component, public dt::CrosshairTaker {
   /// This frame's ray result; empty (no entity) when the ray met nothing.
   dt::RayHit hit;
   /// The player's input state, pressed and released like the fire button.
-  dt::InputState* autoshoot = nullptr;
+  dt::Handle<dt::InputState> autoshoot;
   /// Handed over by the player status when it starts.
-  dt::Entity* crosshair = nullptr;
+  dt::Handle<dt::Entity> crosshair;
   /// CrosshairTaker: the player status's crosshair clone.
   void takeCrosshair(dt::Entity& clone) override { crosshair = &clone; }
   /// The crosshair's screen image, looked up at each image change.
-  dt::UIImage* Ontarget = nullptr;
+  dt::Handle<dt::UIImage> Ontarget;
   /// Crosshair image while on a zombie.
   dt::Sprite Onhover;
   /// Crosshair image after leaving a zombie.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class UIText;
@@ -19,7 +20,7 @@ class autotext : public dt::Component {
       "Hi Dorvik,Life is full of herdles but a man Know how to survive from those herdles Lets "
       "Play the Game and test your skills of passing those herdles";
   /// Receives the characters.
-  dt::UIText* t = nullptr;
+  dt::Handle<dt::UIText> t;
 
   void onFirstFrame() override;
 

@@ -4,13 +4,13 @@
 #include "platform/registry.h"
 
 void DialogSwitch::open() {
-  for (dt::Entity* e : targets) {
+  for (dt::Entity* e : dt::liveTargets(targets)) {
     if (e) e->setActive(true);
   }
 }
 
 void DialogSwitch::close() {
-  for (dt::Entity* e : targets) {
+  for (dt::Entity* e : dt::liveTargets(targets)) {
     if (e) e->setActive(false);
   }
 }

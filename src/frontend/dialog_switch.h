@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 
 class DialogSwitch : public dt::Component {
  public:
   /// The entities shown by open and hidden by close, in order.
-  std::vector<dt::Entity*> targets;
+  std::vector<dt::Handle<dt::Entity>> targets;
 
   void open();
   void close();

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "shared/gun_slots.h"
 #include "platform/entity.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"
 #include "platform/log.h"
 #include "platform/world.h"
+#include "shared/gun_slots.h"
 
 namespace dt::frontend {
 
@@ -43,7 +43,8 @@ std::optional<std::vector<GunStats>> readRoundGunStats(World& world, std::string
   std::vector<GunStats> guns;
   for (const int slot : kGunSlots) {
     const auto at = static_cast<std::size_t>(slot);
-    const Entity* gun = at < inventory->weaponOrder.size() ? inventory->weaponOrder[at] : nullptr;
+    const Entity* gun =
+        at < inventory->weaponOrder.size() ? inventory->weaponOrder[at].get() : nullptr;
     const WeaponState* weapon = gun ? gun->get<WeaponState>() : nullptr;
     if (!weapon) {
       log::warning(std::string(sceneName) + " has no gun in weapon slot " + std::to_string(slot) +

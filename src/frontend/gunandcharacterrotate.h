@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 #include "platform/physics.h"
 
@@ -20,7 +21,7 @@ class gunandcharacterrotate : public dt::Component {
 
   /// The camera touches are cast through: the last active camera tagged "Untagged", chosen when
   /// the component is created.
-  dt::Camera* cam = nullptr;
+  dt::Handle<dt::Camera> cam;
   /// The rest orientation, set when created to (0, 180, 0, 0): not of unit length, it is taken
   /// as the half turn about the up axis that it points along.
   dt::Quat defaultAvatarRotation{0, 180, 0, 0};

@@ -190,7 +190,7 @@ std::string pricesCheck(const gunselection& g) {
 }
 
 std::string panelsCheck(const gunselection& g) {
-  for (dt::Entity* p : g.carunlocklockbutton) {
+  for (dt::Entity* p : dt::liveTargets(g.carunlocklockbutton)) {
     if (p && p->children().size() < 2) {
       return "every panel needs its locked look (child 0) and owned look (child 1)";
     }

@@ -6,6 +6,7 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class AudioSource;
@@ -25,24 +26,24 @@ class gunselection : public dt::Component {
   dt::AudioClip buttonsound;
   dt::AudioClip carequipedsound;
   /// The shop's music; the click, purchase and equip sounds play on it too.
-  dt::AudioSource* musicsource = nullptr;
+  dt::Handle<dt::AudioSource> musicsource;
   /// The gun models by shop index; only the one on show is active.
-  std::vector<dt::Entity*> Cars;
+  std::vector<dt::Handle<dt::Entity>> Cars;
   /// Price in coins of each gun, by shop index.
   std::vector<int> CarPrices;
-  dt::UIText* coinstext = nullptr;
+  dt::Handle<dt::UIText> coinstext;
   /// The shop's working copy of the balance.
   int coinsvalue = 0;
   /// Shop index of the gun on show, 0 to 4; 0 when the shop opens.
   int showcarvalue = 0;
   /// Loading overlay of the exit to "MainMenu".
-  dt::Entity* loading = nullptr;
+  dt::Handle<dt::Entity> loading;
   /// Entry 0 the buy button, entry 1 the equip button (its first child's text reads "Equip" or
   /// "Equiped"); exactly one of them is active.
-  std::vector<dt::Entity*> carepuipandbuybutton;
+  std::vector<dt::Handle<dt::Entity>> carepuipandbuybutton;
   /// A status panel per gun, active while its gun is on show: child 0 the locked look, child 1
   /// the owned look.
-  std::vector<dt::Entity*> carunlocklockbutton;
+  std::vector<dt::Handle<dt::Entity>> carunlocklockbutton;
   /// The equipped index as last read from the store.
   int equipvalue = 0;
   /// Ownership of guns 0 to 4 as read at start: 1 owned, 0 not.
@@ -54,13 +55,13 @@ class gunselection : public dt::Component {
   int highestkilledvalue = 0;
   /// Best survival time, seconds, unrounded.
   float highestsurvivaltime = 0;
-  dt::UIText* highestkilledvaluetext = nullptr;
-  dt::UIText* highestsurvivevaluetext = nullptr;
+  dt::Handle<dt::UIText> highestkilledvaluetext;
+  dt::Handle<dt::UIText> highestsurvivevaluetext;
 
   // ---- the figures of the gun on show (optional) ---------------------------------------------
   /// Show the damage, fire rate, magazine and range of the gun on show, a line each; empty for
   /// none, else all four.
-  std::vector<dt::UIText*> gunstatstexts;
+  std::vector<dt::Handle<dt::UIText>> gunstatstexts;
   /// Where the figures come from: the round's scene and the entity of its weapon inventory.
   std::string statsscene = "Gameplay";
   std::string statsweapons = "Player/LookPivot/MainCamera/Weapons";

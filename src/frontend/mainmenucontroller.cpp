@@ -38,7 +38,7 @@ void mainmenucontroller::onFirstFrame() {
 
   // A fresh interstitial loads while the player is in the menu.
   ads = world().find("displayads");
-  callDisplayAds(ads, "requestintersitial");
+  callDisplayAds(ads.get(), "requestintersitial");
 
   // Written back so that the key exists from the first opening on.
   coinsvalue = dt::frontend::showStoredBalance(store, *coinstext);
@@ -48,7 +48,7 @@ void mainmenucontroller::onFirstFrame() {
 
 void mainmenucontroller::Onplay() {
   // The ad is only asked for: the round loads in this same call whether one shows or not.
-  callDisplayAds(ads, "showinterstialad");
+  callDisplayAds(ads.get(), "showinterstialad");
   source->playOneShot(buttonsound);
   loading->setActive(true);
   world().loadScene("Gameplay");

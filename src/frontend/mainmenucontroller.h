@@ -5,6 +5,7 @@
 // out of the game.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class AudioSource;
@@ -14,27 +15,27 @@ class UIText;
 class mainmenucontroller : public dt::Component {
  public:
   /// Loading overlay, shown just before a scene load.
-  dt::Entity* loading = nullptr;
+  dt::Handle<dt::Entity> loading;
   /// The privacy notice; inactive in the scene, shown on the first opening only.
-  dt::Entity* privacydialog = nullptr;
+  dt::Handle<dt::Entity> privacydialog;
   /// Copy of the stored privacy counter: 0 never shown, 1 shown.
   int privacyvalue = 0;
   /// A text of the settings dialog, closed with it by disabledialog.
-  dt::Entity* qualitytext = nullptr;
-  dt::Entity* settingdialog = nullptr;
+  dt::Handle<dt::Entity> qualitytext;
+  dt::Handle<dt::Entity> settingdialog;
   dt::AudioClip buttonsound;
   /// Plays buttonsound.
-  dt::AudioSource* source = nullptr;
-  dt::UIText* coinstext = nullptr;
+  dt::Handle<dt::AudioSource> source;
+  dt::Handle<dt::UIText> coinstext;
   /// The balance read at start.
   int coinsvalue = 0;
   /// The persistent ad entity, found by its name at start; empty when the game runs without it.
-  dt::Entity* ads = nullptr;
+  dt::Handle<dt::Entity> ads;
   int highestkilledvalue = 0;
   /// Best survival time, seconds, unrounded.
   float highestsurvivaltime = 0;
-  dt::UIText* highestkilledvaluetext = nullptr;
-  dt::UIText* highestsurvivevaluetext = nullptr;
+  dt::Handle<dt::UIText> highestkilledvaluetext;
+  dt::Handle<dt::UIText> highestsurvivevaluetext;
 
   void Onplay();
   void Ongunselection();

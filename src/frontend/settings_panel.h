@@ -5,6 +5,7 @@
 // makes the new loudness heard at once. The shadows switch is kept for the renderer, which has no
 // shadows yet.
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class UIText;
@@ -14,11 +15,11 @@ class SettingsPanel : public dt::Component {
  public:
   /// Where each value is shown: "Music: 80%", "Effects: 100%", "Look speed: 1.25x",
   /// "Invert look: Off", "Shadows: On".
-  dt::UIText* musictext = nullptr;
-  dt::UIText* effectstext = nullptr;
-  dt::UIText* looktext = nullptr;
-  dt::UIText* inverttext = nullptr;
-  dt::UIText* shadowstext = nullptr;
+  dt::Handle<dt::UIText> musictext;
+  dt::Handle<dt::UIText> effectstext;
+  dt::Handle<dt::UIText> looktext;
+  dt::Handle<dt::UIText> inverttext;
+  dt::Handle<dt::UIText> shadowstext;
 
   /// Volume steps of a tenth, within 0 to 1.
   void musicdown();

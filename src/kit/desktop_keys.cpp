@@ -53,8 +53,9 @@ void TouchInput::applyKeys() {
   }
 
   // Escape pauses, and resumes from the pause dialog; one press does one of the two.
-  if (in.keyPressed("escape") && !clickIfReachable(pauseButton)) clickIfReachable(resumeButton);
-  if (in.keyPressed("tab") || in.keyPressed("q")) clickIfReachable(changeWeaponButton);
+  if (in.keyPressed("escape") && !clickIfReachable(pauseButton.get()))
+    clickIfReachable(resumeButton.get());
+  if (in.keyPressed("tab") || in.keyPressed("q")) clickIfReachable(changeWeaponButton.get());
 
   if (play && in.keyPressed("c")) input->toggleCameraDown = true;
   holdWhileHeld(in, "c", input->toggleCameraHold, play);

@@ -31,7 +31,8 @@ void GrenadeFuse::explode() {
     if (d >= blastRadius) continue;
     float amount = blastDamage * (1 - d / blastRadius);
     if (auto* receiver = e->get<DamageReceiver>()) {
-      receiver->applyDamage(amount, normalized(offset), centre, thrower, byPlayer, true, e, force);
+      receiver->applyDamage(amount, normalized(offset), centre, thrower.get(), byPlayer, true, e,
+                            force);
     }
     if (auto* player = e->get<PlayerStatus>()) player->applyDamage(amount);
   }

@@ -14,7 +14,7 @@ void InputState::onFirstFrame() {
 }
 
 void InputState::onFrame() {
-  PlayerStatus* status = player ? player : get<PlayerStatus>();
+  PlayerStatus* status = player ? player.get() : get<PlayerStatus>();
   // A dead or missing player must not keep shooting through the fade.
   if (!status || status->restarting) fireHold = false;
   // The camera rig has had its late pass with this press by now.
@@ -53,8 +53,8 @@ void InputState::onLateFrame() {
 }
 
 void InputState::noteTriggerRelease() {
-  PlayerStatus* status = player ? player : get<PlayerStatus>();
-  Entity* weapons = status ? status->weaponObj : nullptr;
+  PlayerStatus* status = player ? player.get() : get<PlayerStatus>();
+  Entity* weapons = status ? status->weaponObj.get() : nullptr;
   WeaponInventory* inventory = weapons ? weapons->get<WeaponInventory>() : nullptr;
   if (inventory && inventory->currentWeapon) {
     inventory->currentWeapon->lastTriggerRelease = world().time().gameTime;

@@ -30,7 +30,7 @@ void LookInput::findParts() {
 }
 
 Entity* LookInput::eyeEntity() const {
-  if (eye) return eye;
+  if (eye) return eye.get();
   return entity().children().empty() ? &entity() : entity().child(0);
 }
 

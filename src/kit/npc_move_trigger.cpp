@@ -19,7 +19,7 @@ NpcBrain* brainOf(Entity* npc) { return npc ? npc->get<NpcBrain>() : nullptr; }
 
 void NpcMoveTrigger::onTriggerStay(Entity& other) {
   if (fired || !other.compareTag("Player")) return;
-  NpcBrain* brain = brainOf(npc);
+  NpcBrain* brain = brainOf(npc.get());
   if (!brain || !brain->brain().isActiveAndEnabled() || brain->orderedByTrigger()) return;
   const Entity& place = movePosition ? *movePosition : entity();
   brain->goToPosition(place.transform().position(), runToPos);
@@ -33,7 +33,7 @@ void NpcMoveTrigger::onTriggerStay(Entity& other) {
 
 void NpcMoveTrigger::onFrame() {
   if (!fired) return;
-  NpcBrain* brain = brainOf(npc);
+  NpcBrain* brain = brainOf(npc.get());
   if (!brain) return;
   const Entity& place = movePosition ? *movePosition : entity();
   if (distance(npc->transform().position(), place.transform().position()) >=

@@ -50,10 +50,10 @@ bool NpcRoster::contains(const NpcBrain& npc) const {
   return std::find(npcs.begin(), npcs.end(), &npc) != npcs.end();
 }
 
-std::vector<Entity*> NpcRoster::members() const {
-  std::vector<Entity*> out;
+std::vector<Handle<Entity>> NpcRoster::members() const {
+  std::vector<Handle<Entity>> out;
   out.reserve(npcs.size());
-  for (NpcBrain* npc : npcs) out.push_back(&npc->brain().entity());
+  for (NpcBrain* npc : liveTargets(npcs)) out.push_back(&npc->brain().entity());
   return out;
 }
 
@@ -75,7 +75,7 @@ void NpcRoster::findClosestTarget(Entity& /*npc*/, NpcBrain& brain, Vec3 positio
   // Strictly nearer than the best so far: on equal distance the earlier entry stays chosen.
   float best = range;
   NpcBrain* chosen = nullptr;
-  for (NpcBrain* other : npcs) {
+  for (NpcBrain* other : liveTargets(npcs)) {
     if (other == &brain) continue;
     const float d = distance(other->brain().transform().position(), position);
     if (d < best && mayTarget(faction, other->faction())) {
@@ -98,7 +98,7 @@ void NpcRoster::findClosestTarget(Entity& /*npc*/, NpcBrain& brain, Vec3 positio
 void NpcRoster::orderFollowersTo(Vec3 point) {
   Random& random = world().random();
   bool spoken = false;
-  for (NpcBrain* npc : npcs) {
+  for (NpcBrain* npc : liveTargets(npcs)) {
     if (npc->leadsPlayer() || npc->faction() != 1) continue;
     if (!npc->followsPlayer() && !npc->onOrderedMove()) continue;
     npc->goToPosition(point, true);
@@ -128,7 +128,7 @@ void NpcRoster::onFrame() {
   // The use action itself (PlayerStatus) answers what is within reach: an NPC takes it as a
   // command. Aimed past that at the ground or a wall, the press is a move order.
   if (!player || !player->input || !player->input->usePress) return;
-  const Ray aim = sightLine(player, player->entity());
+  const Ray aim = sightLine(player.get(), player->entity());
   const std::optional<RayHit> hit =
       firstHitOutside(player->entity(), aim, orderRange, kDefaultQueryLayers);
   if (hit && hit->entity->layer() == orderLayer) orderFollowersTo(hit->point);

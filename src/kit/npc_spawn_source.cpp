@@ -13,8 +13,7 @@ namespace dt {
 
 NpcBrain* NpcSpawnSource::spawnNpc() {
   if (!npcTemplate) return nullptr;
-  Entity& clone =
-      world().instantiate(*npcTemplate, transform().position(), transform().rotation());
+  Entity& clone = world().instantiate(*npcTemplate, transform().position(), transform().rotation());
   NpcBrain* brain = clone.get<NpcBrain>();
   if (!brain) {
     log::warning(entity().path() + ": the spawn source's template has no NPC brain");
@@ -22,7 +21,7 @@ NpcBrain* NpcSpawnSource::spawnNpc() {
     return nullptr;
   }
   // Set up while the clone is still inactive, so that its activation leaves the start to us.
-  brain->prepareSpawn(*this, waypointGroup, firstWaypoint, huntPlayer);
+  brain->prepareSpawn(*this, waypointGroup.get(), firstWaypoint, huntPlayer);
   clone.setActive(true);
   brain->spawn();
   spawnedNpcs.push_back(brain);
@@ -32,7 +31,8 @@ NpcBrain* NpcSpawnSource::spawnNpc() {
   // The rally point: the route's waypoint at firstWaypoint counted from 0, one past the waypoint
   // the NPC starts its patrol at. A route that has no waypoint there gives no rally point.
   if (huntPlayer) {
-    if (const Transform* player = brain->playerBody()) brain->goToPosition(player->position(), true);
+    if (const Transform* player = brain->playerBody())
+      brain->goToPosition(player->position(), true);
   } else if (waypointGroup) {
     if (const Transform* rally = waypointGroup->at(firstWaypoint)) {
       brain->goToPosition(rally->position(), true);

@@ -102,7 +102,7 @@ float PathFollower::progress() const {
 
 void PathFollower::startMovement() {
   std::vector<Vec3> points;
-  for (Entity* w : waypoints) {
+  for (Entity* w : liveTargets(waypoints)) {
     if (w && !w->isDestroyed()) points.push_back(w->transform().position());
   }
   if (points.size() < 2 || !(speed > 0)) {

@@ -136,7 +136,7 @@ void PlayerStatus::setReticle(bool pickup) {
 
 void PlayerStatus::cloneHud() {
   if (healthReadoutTemplate) {
-    Entity& readout = cloneBeside(world(), *healthReadoutTemplate, hudParent);
+    Entity& readout = cloneBeside(world(), *healthReadoutTemplate, hudParent.get());
     readout.setActive(true);
     healthReadout_ = readout.getInChildren<HealthReadout>(true);
     showHealth();
@@ -144,7 +144,7 @@ void PlayerStatus::cloneHud() {
   if (crosshairTemplate) {
     // Next to its template, so that the same anchors put it at the same place on the screen.
     // It stays in the template's active state: the round shows it when the round starts.
-    Entity* parent = crosshairTemplate->parent() ? crosshairTemplate->parent() : hudParent;
+    Entity* parent = crosshairTemplate->parent() ? crosshairTemplate->parent() : hudParent.get();
     crosshair_ = &cloneBeside(world(), *crosshairTemplate, parent);
   }
 }

@@ -53,7 +53,7 @@ bool TouchInput::wantsMouseLook() const {
   // Paused, a revive offer or a full-screen ad: the player needs the pointer for the dialog.
   if (world().time().timeScale <= 0 || world().covered() || topDialog(world())) return false;
   return std::none_of(dialogs.begin(), dialogs.end(),
-                      [](const Entity* d) { return d && d->activeInHierarchy(); });
+                      [](const Handle<Entity>& d) { return d && d->activeInHierarchy(); });
 }
 
 void TouchInput::mouseLookTurn() {

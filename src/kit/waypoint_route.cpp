@@ -3,14 +3,13 @@
 #include <algorithm>
 
 #include "platform/entity.h"
-#include "platform/kit/transform_field.h"
 #include "platform/registry.h"
 
 namespace dt {
 
 Transform* WaypointRoute::at(int index) const {
   if (index < 0 || index >= count()) return nullptr;
-  return waypoints[static_cast<std::size_t>(index)];
+  return waypoints[static_cast<std::size_t>(index)].get();
 }
 
 int WaypointRoute::indexOf(const Transform* waypoint) const {
@@ -24,8 +23,10 @@ void WaypointRoute::onCreated() {
   for (Entity* child : entity().children()) waypoints.push_back(&child->transform());
 }
 
-static const Registration<WaypointRoute> registration(
-    "WaypointRoute",
-    [](TypeBuilder<WaypointRoute>& t) { t.field("waypoints", &WaypointRoute::waypoints); });
+static const Registration<WaypointRoute> registration("WaypointRoute",
+                                                      [](TypeBuilder<WaypointRoute>& t) {
+                                                        t.field("waypoints",
+                                                                &WaypointRoute::waypoints);
+                                                      });
 
 }  // namespace dt

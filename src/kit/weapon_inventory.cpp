@@ -13,7 +13,7 @@ namespace dt {
 
 WeaponState* WeaponInventory::weapon(int weaponNumber) const {
   if (weaponNumber < 0 || weaponNumber >= static_cast<int>(weaponOrder.size())) return nullptr;
-  Entity* e = weaponOrder[static_cast<std::size_t>(weaponNumber)];
+  Entity* e = weaponOrder[static_cast<std::size_t>(weaponNumber)].get();
   return e ? e->getInChildren<WeaponState>(true) : nullptr;
 }
 
@@ -39,8 +39,8 @@ void WeaponInventory::onFirstFrame() {
 
   if (ammoReadoutTemplate) {
     const Entity& t = *ammoReadoutTemplate;
-    Entity& clone =
-        world().instantiate(t, t.transform().position(), t.transform().rotation(), readoutParent);
+    Entity& clone = world().instantiate(t, t.transform().position(), t.transform().rotation(),
+                                        readoutParent.get());
     clone.setActive(true);
     readout_ = clone.getInChildren<AmmoReadout>(true);
     // The kit's weapons also run in scenes without a heads-up panel (tools, kit tests).
@@ -55,7 +55,7 @@ void WeaponInventory::gunenable() {
 
 Entity* WeaponInventory::slotOf(const WeaponState& w) const {
   WeaponState* listed = weapon(w.weaponNumber);
-  return listed == &w ? weaponOrder[static_cast<std::size_t>(w.weaponNumber)] : &w.entity();
+  return listed == &w ? weaponOrder[static_cast<std::size_t>(w.weaponNumber)].get() : &w.entity();
 }
 
 bool WeaponInventory::selectWeapon(int weaponNumber) {

@@ -35,7 +35,7 @@ constexpr Vec3 kMuzzleFromEye{0.18f, -0.12f, 0.6f};
 float WeaponState::now() const { return world().time().gameTime; }
 
 PlayerStatus* WeaponState::holder() const {
-  if (inventory && inventory->player) return inventory->player;
+  if (inventory && inventory->player) return inventory->player.get();
   return entity().getInParent<PlayerStatus>();
 }
 
@@ -81,7 +81,7 @@ void WeaponState::shoot() {
 
 Vec3 WeaponState::muzzle() const {
   PlayerStatus* player = holder();
-  const Entity* eye = player && player->mainCamera ? player->mainCamera : &entity();
+  const Entity* eye = player && player->mainCamera ? player->mainCamera.get() : &entity();
   const Transform& t = eye->transform();
   return t.position() + t.right() * kMuzzleFromEye.x + t.up() * kMuzzleFromEye.y +
          t.forward() * kMuzzleFromEye.z;

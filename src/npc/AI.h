@@ -20,6 +20,7 @@
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/debug_draw.h"
+#include "platform/handle.h"
 #include "platform/kit/npc_brain.h"
 #include "platform/layer_mask.h"
 #include "platform/math.h"
@@ -44,54 +45,56 @@ class WeaponState;
 
 class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
  public:
-  // ---- set-up and references ---------------------------------------------------------------------
+  // ---- set-up and references
+  // ---------------------------------------------------------------------
   /// Set by a spawn source before it starts the NPC itself: activation then leaves SpawnNPC to it.
   bool spawned = false;
   /// The player body, from the camera rig on the main camera.
-  dt::Entity* playerObj = nullptr;
-  dt::Transform* playerTransform = nullptr;
+  dt::Handle<dt::Entity> playerObj;
+  dt::Handle<dt::Transform> playerTransform;
   /// The entity "NPC Manager".
-  dt::Entity* NPCMgrObj = nullptr;
+  dt::Handle<dt::Entity> NPCMgrObj;
   /// Not read by the behaviour.
-  dt::Entity* weaponObj = nullptr;
+  dt::Handle<dt::Entity> weaponObj;
   /// The player's motor.
-  dt::PlayerMotor* FPSWalker = nullptr;
+  dt::Handle<dt::PlayerMotor> FPSWalker;
   /// This NPC's weapon.
-  dt::NpcWeapon* NPCAttackComponent = nullptr;
+  dt::Handle<dt::NpcWeapon> NPCAttackComponent;
   /// The player's weapon set.
-  dt::WeaponInventory* PlayerWeaponsComponent = nullptr;
+  dt::Handle<dt::WeaponInventory> PlayerWeaponsComponent;
   /// The player's weapon in hand, kept by the hearing test.
-  dt::WeaponState* WeaponBehaviorComponent = nullptr;
+  dt::Handle<dt::WeaponState> WeaponBehaviorComponent;
   /// Not read by the behaviour.
-  dt::DamageReceiver* TargetCharacterDamageComponent = nullptr;
+  dt::Handle<dt::DamageReceiver> TargetCharacterDamageComponent;
   /// This NPC's damage receiver.
-  dt::DamageReceiver* CharacterDamageComponent = nullptr;
+  dt::Handle<dt::DamageReceiver> CharacterDamageComponent;
   /// The spawn source that made the NPC, if one did.
-  dt::NpcSpawnSource* NPCSpawnerComponent = nullptr;
+  dt::Handle<dt::NpcSpawnSource> NPCSpawnerComponent;
   /// The roster on "NPC Manager".
-  dt::NpcRoster* NPCRegistryComponent = nullptr;
+  dt::Handle<dt::NpcRoster> NPCRegistryComponent;
   /// The brain of the NPC being targeted; none while the target is the player or the lean point.
-  AI* TargetAIComponent = nullptr;
-  dt::NavAgent* agent = nullptr;
+  dt::Handle<AI> TargetAIComponent;
+  dt::Handle<dt::NavAgent> agent;
   /// Every collider of the NPC and its children.
-  std::vector<dt::Collider*> colliders;
+  std::vector<dt::Handle<dt::Collider>> colliders;
   /// Collisions between `colliders` and the player's capsule are switched off.
   bool collisionState = false;
   /// Not read by the behaviour (this engine has no legacy animation).
-  dt::Component* AnimationComponent = nullptr;
+  dt::Handle<dt::Component> AnimationComponent;
   /// The animator on `objectWithAnims`.
-  dt::Animator* AnimatorComponent = nullptr;
+  dt::Handle<dt::Animator> AnimatorComponent;
   /// Not read by the behaviour.
   float animSpeed = 0;
   /// Not read by the behaviour.
   bool recycleNpcObjOnDeath = false;
   /// The model node carrying the animator; the NPC's own transform when empty. A separate node
   /// is turned by the model-yaw routine.
-  dt::Transform* objectWithAnims = nullptr;
+  dt::Handle<dt::Transform> objectWithAnims;
   /// Chance (0 to 1) that the NPC stays in the scene at its first frame.
   float randomSpawnChance = 1;
 
-  // ---- speeds and yaw ----------------------------------------------------------------------------
+  // ---- speeds and yaw
+  // ----------------------------------------------------------------------------
   /// Running speed of the agent, metres per second.
   float runSpeed = 6;
   /// Walking speed, metres per second.
@@ -111,7 +114,8 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// Current yaw of the model node, degrees.
   float yawAmt = 0;
 
-  // ---- faction -------------------------------------------------------------------------------------
+  // ---- faction
+  // -------------------------------------------------------------------------------------
   /// 1 sides with the player, 2 is hostile to the player and faction 1, 3 to everyone. Hunters
   /// are forced to 2.
   int factionNum = 1;
@@ -121,11 +125,12 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   bool playerAttacked = false;
   /// Time of the last damage taken; -16 at activation.
   float attackedTime = 0;
-  dt::Transform* myTransform = nullptr;
+  dt::Handle<dt::Transform> myTransform;
   /// World up, captured at activation; eye heights are measured along it.
   dt::Vec3 upVec;
 
-  // ---- starting state and orders -----------------------------------------------------------------
+  // ---- starting state and orders
+  // -----------------------------------------------------------------
   /// Always targets and chases the player and never gives up.
   bool huntPlayer = false;
   /// Walk the route once, then stand watch at the last waypoint.
@@ -133,9 +138,9 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// Walk (rather than run) between waypoints.
   bool walkOnPatrol = true;
   /// The waypoint being headed for.
-  dt::Transform* curWayPoint = nullptr;
+  dt::Handle<dt::Transform> curWayPoint;
   /// The patrol route.
-  dt::WaypointRoute* waypointGroup = nullptr;
+  dt::Handle<dt::WaypointRoute> waypointGroup;
   /// 1-based index of the first waypoint.
   int firstWaypoint = 1;
   /// Stand watch even when a route is set.
@@ -167,7 +172,8 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// When SpawnNPC last started the behaviour; perception is off for a second after it.
   float spawnTime = 0;
 
-  // ---- voice ---------------------------------------------------------------------------------------
+  // ---- voice
+  // ---------------------------------------------------------------------------------------
   /// Voice volume at activation.
   float vocalVol = 0.7f;
   dt::AudioClip stayFx1;
@@ -201,11 +207,12 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// The alert sound of the current engagement has played.
   bool alertTaunt = false;
   /// Voice source, added at activation.
-  dt::AudioSource* vocalFx = nullptr;
+  dt::Handle<dt::AudioSource> vocalFx;
 
-  // ---- footsteps -------------------------------------------------------------------------------------
+  // ---- footsteps
+  // -------------------------------------------------------------------------------------
   /// Footstep source, added at activation.
-  dt::AudioSource* footstepsFx = nullptr;
+  dt::Handle<dt::AudioSource> footstepsFx;
   std::vector<dt::AudioClip> footSteps;
   float footStepVol = 0.5f;
   /// Seconds between steps while walking.
@@ -217,7 +224,8 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// Not read by the behaviour.
   float stepTime = 0;
 
-  // ---- attack ----------------------------------------------------------------------------------------
+  // ---- attack
+  // ----------------------------------------------------------------------------------------
   /// Distance within which the NPC stops, turns and strikes.
   float shootRange = 15;
   /// Engagement range; hunters get 2048.
@@ -243,9 +251,10 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// Draw the debug shapes while the debug view is on.
   bool drawDebugGizmos = false;
 
-  // ---- target and perception --------------------------------------------------------------------------
+  // ---- target and perception
+  // --------------------------------------------------------------------------
   /// The player, the player's lean point, or another NPC.
-  dt::Transform* target = nullptr;
+  dt::Handle<dt::Transform> target;
   /// Result of the last sight test.
   bool targetVisible = false;
   /// Not read by the behaviour.
@@ -297,12 +306,14 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// The hit on the target from the last clear sight test.
   dt::RayHit attackHit;
 
-  // ---- mode ------------------------------------------------------------------------------------------
+  // ---- mode
+  // ------------------------------------------------------------------------------------------
   /// What the NPC is doing (read-only field "mode"); the routines change it only through the
   /// table in ai_mode.cpp.
   npc::AiModes modes;
 
-  // ---- operations ------------------------------------------------------------------------------------
+  // ---- operations
+  // ------------------------------------------------------------------------------------
   /// (Re)starts the behaviour from scratch: every routine stops, then hunt, watch or patrol starts.
   void SpawnNPC();
   /// The movement primitive: heads for `position` at speedAmt, unless a strike is in progress.
@@ -323,31 +334,35 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   /// The next waypoint of the back-and-forth walk after the one at `curWaypointNumber`.
   dt::Transform* PickNextWaypoint(dt::Transform* currentWaypoint, int curWaypointNumber);
 
-  // ---- routines -----------------------------------------------------------------------------------------
+  // ---- routines
+  // -----------------------------------------------------------------------------------------
   dt::Routine StandWatch();
   dt::Routine Patrol();
   dt::Routine AttackTarget();
   dt::Routine Shoot();
   /// Turns on the spot to face `position` (the target, when `attacking`) for at most `turnTimer`
   /// seconds, by the fraction `rotationSpeed` x frame time of the remaining turn per frame.
-  dt::Routine RotateTowards(dt::Vec3 position, float rotationSpeed, float turnTimer, bool attacking);
+  dt::Routine RotateTowards(dt::Vec3 position, float rotationSpeed, float turnTimer,
+                            bool attacking);
   dt::Routine UpdateModelYaw();
 
-  // ---- lifecycle -----------------------------------------------------------------------------------------
+  // ---- lifecycle
+  // -----------------------------------------------------------------------------------------
   void onActivated() override;
   void onFirstFrame() override;
   void onDestroyed() override;
   void drawDebug(dt::DebugShapes& shapes) override;
 
-  // ---- the brain as the kit sees it --------------------------------------------------------------------------
+  // ---- the brain as the kit sees it
+  // --------------------------------------------------------------------------
   Component& brain() override { return *this; }
   int faction() const override { return factionNum; }
   bool isHunter() const override { return huntPlayer; }
   float eyeLevel() const override { return eyeHeight; }
   dt::LayerMask sightMask() const override { return searchMask; }
-  dt::Transform* playerBody() const override { return playerTransform; }
-  dt::PlayerMotor* playerMotor() const override { return FPSWalker; }
-  dt::WeaponInventory* playerWeapons() const override { return PlayerWeaponsComponent; }
+  dt::Transform* playerBody() const override { return playerTransform.get(); }
+  dt::PlayerMotor* playerMotor() const override { return FPSWalker.get(); }
+  dt::WeaponInventory* playerWeapons() const override { return PlayerWeaponsComponent.get(); }
   bool heardPlayerFire() const override { return heardPlayer; }
   bool sawPlayerBehind() const override { return playerIsBehind; }
   float sneakRangeFactor() const override { return sneakRangeMod; }
@@ -373,14 +388,16 @@ class AI : public dt::Component, public dt::NpcBrain, public dt::DebugDrawable {
   float arrivalDistance() const override { return pickNextDestDist; }
   bool orderedByTrigger() const override { return followed; }
   void setOrderedByTrigger(bool ordered) override { followed = ordered; }
-  dt::AudioSource* voice() const override { return vocalFx; }
+  dt::AudioSource* voice() const override { return vocalFx.get(); }
   dt::AudioClip moveToLine(int which) const override { return which == 1 ? moveToFx1 : moveToFx2; }
   void prepareSpawn(dt::NpcSpawnSource& source, dt::WaypointRoute* route, int first,
                     bool hunt) override;
   void spawn() override { SpawnNPC(); }
-  dt::NpcSpawnSource* spawnSource() const override { return spawned ? NPCSpawnerComponent : nullptr; }
-  dt::NpcRoster* roster() const override { return NPCRegistryComponent; }
-  dt::Animator* animator() const override { return AnimatorComponent; }
+  dt::NpcSpawnSource* spawnSource() const override {
+    return spawned ? NPCSpawnerComponent.get() : nullptr;
+  }
+  dt::NpcRoster* roster() const override { return NPCRegistryComponent.get(); }
+  dt::Animator* animator() const override { return AnimatorComponent.get(); }
 
  private:
   // Steps the routines share, named for the one question each answers or the one thing it does,

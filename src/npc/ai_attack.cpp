@@ -63,7 +63,7 @@ dt::Routine AI::AttackTarget() {
       speedAmt = runSpeed;
       TravelToPoint(playerTransform->position());
     } else {
-      if (heardPlayer && (isPlayer(target) || isLeanPoint(target))) {
+      if (heardPlayer && (isPlayer(target.get()) || isLeanPoint(target.get()))) {
         InitializeAnim();
         speedAmt = runSpeed;
         SearchTarget();
@@ -92,8 +92,8 @@ dt::Routine AI::AttackTarget() {
       timeout = now() + kAlertWindow;
       if (distance <= shootRange) {
         if (!turning) {
-          startRoutine(RotateTowards(lastVisibleTargetPosition, kAttackTurnSpeed, kAttackTurnTime,
-                                     true));
+          startRoutine(
+              RotateTowards(lastVisibleTargetPosition, kAttackTurnSpeed, kAttackTurnTime, true));
         }
         speedAmt = 0;
         SetSpeed(0);
@@ -181,7 +181,7 @@ dt::Routine AI::RotateTowards(dt::Vec3 position, float rotationSpeed, float turn
       aim = lastVisibleTargetPosition;
     } else {
       const bool aimAtTarget =
-          target && attacking && (isPlayer(target) || (TargetAIComponent && targetBrainOn()));
+          target && attacking && (isPlayer(target.get()) || (TargetAIComponent && targetBrainOn()));
       aim = aimAtTarget ? target->position() + target->up() * targetEyeHeight : position;
       lastVisibleTargetPosition = aim;
     }

@@ -2,13 +2,15 @@
 #include "npc/AI.h"
 #include "npc/ai_debug_draw.h"
 #include "platform/entity.h"
+#include "platform/kit/npc_spawn_source.h"
+#include "platform/kit/waypoint_route.h"
 
 void AI::onDestroyed() { rosterEntry_.leave(); }
 
 void AI::drawDebug(dt::DebugShapes& shapes) { npc::drawNpcDebug(*this, shapes); }
 
 bool AI::hasLiveTarget() const {
-  return isPlayer(target) || isLeanPoint(target) || (target && targetBrainOn());
+  return isPlayer(target.get()) || isLeanPoint(target.get()) || (target && targetBrainOn());
 }
 
 void AI::targetPlayer() {

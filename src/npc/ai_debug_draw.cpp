@@ -36,7 +36,7 @@ void drawNpcDebug(const AI& npc, dt::DebugShapes& shapes) {
   shapes.line(eye, aim, sight);
   shapes.sphere(aim, kDebugSphereRadius, sight);
 
-  if (const dt::Transform* target = npc.target) {
+  if (const dt::Transform* target = npc.target.get()) {
     shapes.line(eye, target->position() + up * npc.targetEyeHeight, kYellow);
   }
 

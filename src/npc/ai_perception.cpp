@@ -35,8 +35,8 @@ void AI::CanSeeTarget() {
   if (t < spawnTime + kBlindAfterSpawn) return;
 
   // A dead or vanished target is dropped before anything else.
-  if ((TargetAIComponent && !TargetAIComponent->enabled()) ||
-      (target && !target->entity().activeInHierarchy())) {
+  if (TargetAIComponent.gone() || (TargetAIComponent && !TargetAIComponent->enabled()) ||
+      target.gone() || (target && !target->entity().activeInHierarchy())) {
     TargetAIComponent = nullptr;
     target = nullptr;
     targetVisible = false;
@@ -45,7 +45,7 @@ void AI::CanSeeTarget() {
   }
 
   // ---- the player: hunting, hearing, and the lean switch ----------------------------------------
-  const dt::CharacterMover* capsule = FPSWalker ? FPSWalker->bodyCapsule : nullptr;
+  const dt::CharacterMover* capsule = FPSWalker ? FPSWalker->bodyCapsule.get() : nullptr;
   if ((factionNum != 1 || playerAttacked) && capsule) {
     const float d =
         dt::distance(eyePosition(), playerTransform->position() + upVec * playerAimHeight());
@@ -53,13 +53,14 @@ void AI::CanSeeTarget() {
       target = playerTransform;
       targetEyeHeight = playerAimHeight();
     } else if (!heardPlayer) {
-      const bool playerTargetOrNone = !target || isPlayer(target) || isLeanPoint(target);
+      const bool playerTargetOrNone =
+          !target || isPlayer(target.get()) || isLeanPoint(target.get());
       if (t > FPSWalker->lastDropTime + kDeafAfterDrop && d < listenRange && playerTargetOrNone &&
           PlayerWeaponsComponent && PlayerWeaponsComponent->currentWeapon) {
         WeaponBehaviorComponent = PlayerWeaponsComponent->currentWeapon;
         if (t < WeaponBehaviorComponent->lastShotTime + kShotAudibleFor &&
             !WeaponBehaviorComponent->isSilenced) {
-          if (isLeanPoint(target)) {
+          if (isLeanPoint(target.get())) {
             targetEyeHeight = 0;
             pursueTarget = true;
           } else {
@@ -75,12 +76,12 @@ void AI::CanSeeTarget() {
     if (d < attackRangeAmt) {
       dt::Transform* lean = leanTransform();
       const float leanSize = std::fabs(FPSWalker->leanAmount);
-      if (lean && d > kLeanSwitchDistance && leanSize > kLeanAmountSwitch && isPlayer(target) &&
-          (t < attackedTime + kAlertWindow || heardPlayer)) {
+      if (lean && d > kLeanSwitchDistance && leanSize > kLeanAmountSwitch &&
+          isPlayer(target.get()) && (t < attackedTime + kAlertWindow || heardPlayer)) {
         targetEyeHeight = 0;
         target = lean;
       }
-      if ((d < kLeanSwitchDistance || leanSize < kLeanAmountSwitch) && isLeanPoint(target)) {
+      if ((d < kLeanSwitchDistance || leanSize < kLeanAmountSwitch) && isLeanPoint(target.get())) {
         target = playerTransform;
         targetEyeHeight = playerAimHeight();
       }
@@ -88,7 +89,7 @@ void AI::CanSeeTarget() {
   }
 
   // ---- the sight test ---------------------------------------------------------------------------
-  if (!(isPlayer(target) || isLeanPoint(target) || (target && targetBrainOn()))) {
+  if (!(isPlayer(target.get()) || isLeanPoint(target.get()) || (target && targetBrainOn()))) {
     targetVisible = false;
     return;
   }
@@ -105,7 +106,8 @@ void AI::CanSeeTarget() {
   sightBlocked = false;
 
   const bool unalerted = !huntPlayer && timeout < t && t > attackedTime + kAlertWindow &&
-                         isPlayer(target) && !heardPlayer && !(FPSWalker && FPSWalker->isSprinting);
+                         isPlayer(target.get()) && !heardPlayer &&
+                         !(FPSWalker && FPSWalker->isSprinting);
   if (unalerted && dt::dot(targetDirection, myTransform->forward()) < kBehindDot) {
     playerIsBehind = true;
     sightBlocked = true;
@@ -117,7 +119,7 @@ void AI::CanSeeTarget() {
   // Hits come nearest first: the first thing that is neither the NPC itself nor its target
   // blocks the view, and a friendly NPC does not look (or shoot) through the player.
   const bool friendly = factionNum == 1 && !playerAttacked;
-  const dt::Collider* leanCollider = FPSWalker ? FPSWalker->leanCollider : nullptr;
+  const dt::Collider* leanCollider = FPSWalker ? FPSWalker->leanCollider.get() : nullptr;
   const dt::Entity& targetEntity = target->entity();
   bool blocked = false;
   for (const dt::RayHit& hit : hits) {
@@ -136,7 +138,7 @@ void AI::CanSeeTarget() {
   }
   if (!blocked) {
     targetVisible = true;
-    pursueTarget = isLeanPoint(target);
+    pursueTarget = isLeanPoint(target.get());
     return;
   }
 
@@ -153,7 +155,7 @@ void AI::CanSeeTarget() {
 void AI::SearchTarget() {
   if (!attackFinished) return;
   // A target that is gone (switched off, or its NPC removed) is no target.
-  if (!target || (!isPlayer(target) && !isLeanPoint(target) && !targetBrainOn())) {
+  if (!target || (!isPlayer(target.get()) && !isLeanPoint(target.get()) && !targetBrainOn())) {
     damaged = false;
     timeout = 0;
     return;

@@ -12,7 +12,6 @@
 #include "platform/kit/npc_spawn_source.h"
 #include "platform/kit/npc_weapon.h"
 #include "platform/kit/player_motor.h"
-#include "platform/kit/transform_field.h"
 #include "platform/kit/waypoint_route.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/kit/weapon_state.h"

@@ -56,7 +56,7 @@ void AI::changeMode(AiEvent event) { modes.handle(event, entity().name()); }
 dt::Vec3 AI::eyePosition() const { return myTransform->position() + upVec * eyeHeight; }
 
 float AI::playerAimHeight() const {
-  const dt::CharacterMover* capsule = FPSWalker ? FPSWalker->bodyCapsule : nullptr;
+  const dt::CharacterMover* capsule = FPSWalker ? FPSWalker->bodyCapsule.get() : nullptr;
   return capsule ? kPlayerAimShare * capsule->height : 0;
 }
 
@@ -64,7 +64,8 @@ void AI::setAnimState(int state) { AnimatorComponent->setInteger(kAnimStateParam
 
 void AI::findPlayerWeapons() {
   CameraControl& rig = cameraRig(world());
-  PlayerWeaponsComponent = rig.weaponObj ? rig.weaponObj->getInChildren<dt::WeaponInventory>() : nullptr;
+  PlayerWeaponsComponent =
+      rig.weaponObj ? rig.weaponObj->getInChildren<dt::WeaponInventory>() : nullptr;
 }
 
 void AI::onActivated() {
@@ -98,7 +99,8 @@ void AI::onActivated() {
   agent->setAcceleration(kAgentAcceleration);
 
   // Inactive children too: while this entity is being activated its children are not yet.
-  colliders = entity().getAllInChildren<dt::Collider>(true);
+  const std::vector<dt::Collider*> found = entity().getAllInChildren<dt::Collider>(true);
+  colliders.assign(found.begin(), found.end());
   attackRangeAmt = attackRange;
   setAnimState(kIdle);
 

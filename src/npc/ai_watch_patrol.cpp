@@ -14,7 +14,8 @@
 using namespace npc;
 
 void AI::rangeUpdate() {
-  attackRangeAmt = now() < attackedTime + kAlertWindow ? kHurtRangeFactor * attackRange : attackRange;
+  attackRangeAmt =
+      now() < attackedTime + kAlertWindow ? kHurtRangeFactor * attackRange : attackRange;
 }
 
 void AI::collisionSetUp() {
@@ -23,7 +24,8 @@ void AI::collisionSetUp() {
     return;
   }
   dt::Physics& physics = dt::physics(world());
-  for (dt::Collider* c : colliders) physics.ignoreCollision(*c, *FPSWalker->bodyCapsule);
+  for (dt::Collider* c : dt::liveTargets(colliders))
+    physics.ignoreCollision(*c, *FPSWalker->bodyCapsule);
   collisionState = true;
 }
 
@@ -87,8 +89,7 @@ dt::Routine AI::StandWatch() {
         }
       } else {
         changeMode(AiEvent::kFollowing);
-        if (dt::distance(playerTransform->position(), myTransform->position()) >
-            pickNextDestDist) {
+        if (dt::distance(playerTransform->position(), myTransform->position()) > pickNextDestDist) {
           followSpeed();
           InitializeAnim();
           TravelToPoint(playerTransform->position());
@@ -121,7 +122,7 @@ dt::Routine AI::Patrol() {
     // ---- waypoint reached ----
     const dt::Vec3 p = curWayPoint->position();
     const float d = dt::distance(p, myTransform->position());
-    const int i = waypointGroup->indexOf(curWayPoint);
+    const int i = waypointGroup->indexOf(curWayPoint.get());
     const int last = waypointGroup->count() - 1;
     bool finished = false;
     if (patrolOnce && i == last) {
@@ -130,7 +131,7 @@ dt::Routine AI::Patrol() {
       if (waypointGroup->count() == 1) {
         finished = true;
       } else {
-        curWayPoint = PickNextWaypoint(curWayPoint, i);
+        curWayPoint = PickNextWaypoint(curWayPoint.get(), i);
         // An NPC from a spawn source runs to its first waypoint and walks from then on.
         if (spawned) walkOnPatrol = true;
       }
@@ -167,8 +168,7 @@ dt::Routine AI::Patrol() {
         }
       } else if (!orderedMove && followPlayer) {
         changeMode(AiEvent::kFollowing);
-        if (dt::distance(playerTransform->position(), myTransform->position()) >
-            pickNextDestDist) {
+        if (dt::distance(playerTransform->position(), myTransform->position()) > pickNextDestDist) {
           followSpeed();
           TravelToPoint(playerTransform->position());
         } else {

@@ -242,66 +242,28 @@ struct FieldCodec<AssetRef<Tag>> {
   static void copy(const AssetRef<Tag>& from, AssetRef<Tag>& to, const CloneMap&) { to = from; }
 };
 
-// Raw pointer fields: kept while components move over to Handle.
-/// A reference to an entity, written as its path; null or "" for none.
-template <>
-struct FieldCodec<Entity*> {
-  static std::string typeName() { return "entity"; }
-  static Value encode(const Entity* e, const RefContext& refs) {
-    return e ? Value(refs.pathOf(*e)) : Value();
-  }
-  static std::string decode(const Value& v, Entity*& out, const RefContext& refs) {
-    if (v.isNull() || (v.isString() && v.asString().empty())) {
-      out = nullptr;
-      return {};
-    }
-    if (!v.isString()) return codec::expected("entity path", v);
-    Entity* e = refs.resolve(v.asString());
-    if (!e) return "no entity at \"" + v.asString() + "\"";
-    out = e;
-    return {};
-  }
-  static void copy(Entity* from, Entity*& to, const CloneMap& map) { to = map.map(from); }
-};
-
-namespace codec {
-
-/// Reads a reference to the first live component that is a T (a component type or a role) on the
-/// entity at the path `v`; `kind` names T in the refusal.
-template <class T, class E = Entity>
-std::string componentOn(const Value& v, T*& out, const RefContext& refs, const std::string& kind) {
-  E* e = nullptr;
-  std::string err = FieldCodec<E*>::decode(v, e, refs);
-  if (!err.empty()) return err;
-  if (!e) {
-    out = nullptr;
-    return {};
-  }
-  T* found = e->template get<T>();
-  if (!found) return "entity \"" + v.asString() + "\" has no " + kind;
-  out = found;
-  return {};
-}
-
-}  // namespace codec
-
-/// A reference to a component, written as the path of its entity.
+/// A role: an interface that components of other layers implement for the one that refers to
+/// them (the kit's corpse counts its kill with whatever plays KillCounter). It is no component
+/// itself, and names itself for messages: `static constexpr const char* kRoleName`. A reference
+/// to a role is written as the path of its entity and reads the first live component there that
+/// implements it.
 template <class T>
-struct FieldCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-  static std::string typeName() { return componentTypeName(typeid(T)); }
-  static Value encode(const T* c, const RefContext& refs) {
-    return c ? Value(pathOfComponentEntity(*c, refs)) : Value();
-  }
-  static std::string decode(const Value& v, T*& out, const RefContext& refs) {
-    return codec::componentOn(v, out, refs, typeName());
-  }
-  static void copy(T* from, T*& to, const CloneMap& map) {
-    to = static_cast<T*>(map.map(static_cast<Component*>(from)));
-  }
+concept SceneRole = std::is_polymorphic_v<T> && !std::is_base_of_v<Component, T> && requires {
+  { T::kRoleName } -> std::convertible_to<const char*>;
 };
 
-/// A reference to an entity, its transform or one of its components, written as the entity's
-/// path; null or "" for none. A reference whose target is gone is written as null.
+/// Raw pointers to entities, transforms, components and roles are no fields: nothing would clear
+/// them when their target is destroyed. A reference field is a Handle.
+template <class T>
+struct FieldCodec<T*, std::enable_if_t<std::is_same_v<T, Entity> || std::is_same_v<T, Transform> ||
+                                       std::is_base_of_v<Component, T> || SceneRole<T>>> {
+  static_assert(sizeof(T) == 0,
+                "a field that refers to an entity, a transform or a component is a "
+                "dt::Handle<T>, which reads null once its target is gone");
+};
+
+/// A reference to an entity, its transform, one of its components or a role it plays, written
+/// as the entity's path; null or "" for none. A reference whose target is gone is written as null.
 template <class T>
 struct FieldCodec<Handle<T>> {
   static std::string typeName() {
@@ -309,6 +271,8 @@ struct FieldCodec<Handle<T>> {
       return "entity";
     } else if constexpr (std::is_same_v<T, Transform>) {
       return "transform";
+    } else if constexpr (SceneRole<T>) {
+      return T::kRoleName;
     } else {
       return componentTypeName(typeid(T));
     }
@@ -318,6 +282,8 @@ struct FieldCodec<Handle<T>> {
     if (!target) return Value();
     if constexpr (std::is_base_of_v<Component, T>) {
       return Value(pathOfComponentEntity(*target, refs));
+    } else if constexpr (SceneRole<T>) {
+      return Value(pathOfComponentEntity(dynamic_cast<const Component&>(*target), refs));
     } else {
       return Value(refs.pathOf(entityOfTarget(*target)));
     }
@@ -343,6 +309,9 @@ struct FieldCodec<Handle<T>> {
       to = map.map(target);
     } else if constexpr (std::is_same_v<T, Transform>) {
       to = &map.map(&target->entity())->transform();
+    } else if constexpr (SceneRole<T>) {
+      // The component that plays the role, or its copy.
+      to = dynamic_cast<T*>(map.map(dynamic_cast<Component*>(target)));
     } else {
       to = static_cast<T*>(map.map(static_cast<Component*>(target)));
     }
@@ -358,37 +327,6 @@ struct FieldCodec<Handle<T>> {
     } else {
       return e.template get<T>();
     }
-  }
-};
-
-/// A role: an interface that components of other layers implement for the one that refers to
-/// them (the kit's corpse counts its kill with whatever plays KillCounter). It is no component
-/// itself, and names itself for messages: `static constexpr const char* kRoleName`.
-template <class T>
-concept SceneRole = std::is_polymorphic_v<T> && !std::is_base_of_v<Component, T> && requires {
-  { T::kRoleName } -> std::convertible_to<const char*>;
-};
-
-/// A reference to the component that plays role T, written as the path of its entity: the first
-/// live component there that implements T.
-template <SceneRole T>
-struct FieldCodec<T*> {
-  static std::string typeName() { return T::kRoleName; }
-  static Value encode(const T* role, const RefContext& refs) {
-    return role ? Value(pathOfComponentEntity(player(role), refs)) : Value();
-  }
-  static std::string decode(const Value& v, T*& out, const RefContext& refs) {
-    return codec::componentOn(v, out, refs, typeName());
-  }
-  static void copy(T* from, T*& to, const CloneMap& map) {
-    to = from ? dynamic_cast<T*>(map.map(&player(from))) : nullptr;
-  }
-
- private:
-  // The component behind the role; every role is played by a component.
-  template <class R>
-  static auto& player(R* role) {
-    return *dynamic_cast<std::conditional_t<std::is_const_v<R>, const Component, Component>*>(role);
   }
 };
 

@@ -13,10 +13,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/component.h"
+
 namespace dt {
 
 class World;
-class Entity;
 class Transform;
 struct EngineAccess;
 
@@ -55,13 +56,16 @@ class GoneTarget : public std::logic_error {
 };
 [[noreturn]] void throwGoneTarget();
 
-/// A Transform's or a component's entity; an entity is its own.
+/// A Transform's or a component's entity; an entity is its own. A target known by an interface
+/// that a component implements (the kit's NpcBrain) is reached through that component.
 template <class U>
-const auto& entityOfTarget(const U& target) {
-  if constexpr (requires { target.entity(); }) {
+const Entity& entityOfTarget(const U& target) {
+  if constexpr (std::is_same_v<U, Entity>) {
+    return target;
+  } else if constexpr (requires { target.entity(); }) {
     return target.entity();
   } else {
-    return target;
+    return dynamic_cast<const Component&>(target).entity();
   }
 }
 
@@ -81,7 +85,7 @@ class Handle {
     return *this;
   }
   Handle& operator=(std::nullptr_t) {
-    reset(nullptr);
+    clear();
     return *this;
   }
 
@@ -109,13 +113,15 @@ class Handle {
     return t;
   }
 
+  void clear() {
+    slots_ = nullptr;
+    id_ = 0;
+    target_ = nullptr;
+  }
+
   void reset(T* target) {
+    if (!target) return clear();
     target_ = target;
-    if (!target) {
-      slots_ = nullptr;
-      id_ = 0;
-      return;
-    }
     const auto& e = entityOfTarget(*target);
     slots_ = &entitySlotsOf(e.world());
     id_ = e.id();
@@ -125,5 +131,45 @@ class Handle {
   std::uint64_t id_ = 0;
   T* target_ = nullptr;
 };
+
+/// The live targets of a list of handles, in order, those that are gone or empty left out:
+///   for (dt::Entity* e : dt::liveTargets(targets)) e->setActive(false);
+template <class T>
+class LiveTargets {
+ public:
+  using List = std::vector<Handle<T>>;
+  class Iterator {
+   public:
+    Iterator(typename List::const_iterator at, typename List::const_iterator end)
+        : at_(at), end_(end) {
+      skipGone();
+    }
+    T* operator*() const { return at_->get(); }
+    Iterator& operator++() {
+      ++at_;
+      skipGone();
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+   private:
+    void skipGone() {
+      while (at_ != end_ && !at_->get()) ++at_;
+    }
+    typename List::const_iterator at_, end_;
+  };
+
+  explicit LiveTargets(const List& list) : list_(list) {}
+  Iterator begin() const { return {list_.begin(), list_.end()}; }
+  Iterator end() const { return {list_.end(), list_.end()}; }
+
+ private:
+  const List& list_;
+};
+
+template <class T>
+LiveTargets<T> liveTargets(const std::vector<Handle<T>>& list) {
+  return LiveTargets<T>(list);
+}
 
 }  // namespace dt

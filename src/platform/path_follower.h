@@ -13,6 +13,7 @@
 #include "platform/component.h"
 #include "platform/enum_codec.h"
 #include "platform/field_codec.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -30,7 +31,7 @@ class PathFollower : public Component {
   // ---- set-up --------------------------------------------------------------------------------
   /// The entities the path passes through, in order; their positions are taken when a movement
   /// starts. A movement needs at least two.
-  std::vector<Entity*> waypoints;
+  std::vector<Handle<Entity>> waypoints;
   PathTiming timing = PathTiming::Speed;
   /// Metres per second (speed-based) or seconds for the whole path (duration-based); read when
   /// a movement starts. [Limit: > 0 to move]

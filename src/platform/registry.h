@@ -235,15 +235,6 @@ class TypeBuilder {
   /// carry components of these types, which C reaches through it without looking:
   ///   t.requiredRef<PlayerStatus, AimSights>("playerObj", &C::playerObj)
   template <class... Ts>
-  TypeBuilder& requiredRef(std::string name, Entity* C::*member) {
-    registeredField(name);
-    info_.checks.push_back({std::move(name), [member](const Component& c, const RefContext&) {
-                              return referenceMissing(static_cast<const C&>(c).*member,
-                                                      {componentKind<Ts>()...});
-                            }});
-    return *this;
-  }
-  template <class... Ts>
   TypeBuilder& requiredRef(std::string name, Handle<Entity> C::*member) {
     registeredField(name);
     info_.checks.push_back({std::move(name), [member](const Component& c, const RefContext&) {

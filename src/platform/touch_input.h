@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -54,14 +55,14 @@ class UIButton;
 class TouchInput : public Component {
  public:
   /// The player's input state, which the controls drive.
-  InputState* input = nullptr;
+  Handle<InputState> input;
 
   // ---- move stick
   // --------------------------------------------------------------------------------
   /// UI element whose rectangle holds the stick's circle (the largest circle inside it).
-  Entity* moveStick = nullptr;
+  Handle<Entity> moveStick;
   /// UI element moved under the thumb, a child of moveStick anchored at its centre (optional).
-  Entity* stickKnob = nullptr;
+  Handle<Entity> stickKnob;
   /// Share of the radius that still reads as rest. [Limit: 0 to 1)
   float deadZone = 0.15f;
 
@@ -77,7 +78,7 @@ class TouchInput : public Component {
   /// Degrees of turn per pixel the captured mouse moves. [Limit: >= 0]
   float mouseSensitivity = 0.15f;
   /// Panels that hold the pointer free while shown (the round's dialogs and hints).
-  std::vector<Entity*> dialogs;
+  std::vector<Handle<Entity>> dialogs;
   /// The player's own look settings, applied to drags and the mouse alike: a factor on both
   /// sensitivities, and an upside-down vertical look. Read from the store when the controls start.
   float lookSpeed = 1;
@@ -87,11 +88,11 @@ class TouchInput : public Component {
 
   // ---- buttons the desktop keys reach (optional)
   // -------------------------------------------------
-  UIButton* fireButton = nullptr;
-  UIButton* changeWeaponButton = nullptr;
-  UIButton* pauseButton = nullptr;
+  Handle<UIButton> fireButton;
+  Handle<UIButton> changeWeaponButton;
+  Handle<UIButton> pauseButton;
   /// The pause dialog's resume button, which escape clicks while the pause button is out of reach.
-  UIButton* resumeButton = nullptr;
+  Handle<UIButton> resumeButton;
   /// Map the desktop keys at all.
   bool desktopKeys = true;
 

@@ -2,6 +2,7 @@
 // A blocker that answers the player walking into it with a prompt, at most once every 4 seconds.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class AudioSource;
@@ -14,7 +15,7 @@ class blockerscript : public dt::Component {
 
   /// The prompt.
   dt::AudioClip completethemission;
-  dt::AudioSource* source = nullptr;
+  dt::Handle<dt::AudioSource> source;
 
   /// Lets the prompt play again; run as a delayed call.
   void wait();

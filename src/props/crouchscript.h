@@ -3,6 +3,7 @@
 // input when the player enters or leaves it is not settled, so for now it does nothing at all:
 // the player passes through it unchanged.
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class InputState;
@@ -11,5 +12,5 @@ class InputState;
 class crouchscript : public dt::Component {
  public:
   /// The player's input, for the day the zone acts on it.
-  dt::InputState* crouchinput = nullptr;
+  dt::Handle<dt::InputState> crouchinput;
 };

@@ -3,6 +3,7 @@
 // door's trigger volume, and one press opens the door for good.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class Animator;
@@ -13,13 +14,13 @@ class dooropen : public dt::Component {
  public:
   /// Played when the door opens.
   dt::AudioClip picktheknife;
-  dt::AudioSource* source = nullptr;
+  dt::Handle<dt::AudioSource> source;
   /// The door; its animator is switched on when it opens.
-  dt::Entity* doorani = nullptr;
+  dt::Handle<dt::Entity> doorani;
   /// The door's animator; its bool "closed" is cleared when the door opens.
-  dt::Animator* dooranim = nullptr;
+  dt::Handle<dt::Animator> dooranim;
   /// The on-screen key button.
-  dt::Entity* keybutton = nullptr;
+  dt::Handle<dt::Entity> keybutton;
   /// The door can still be opened with the key. False until the scene makes the door usable, and
   /// false again once it is opened.
   bool keypickup = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The delayed follower: a zombie that starts following the player 26 seconds after it first runs.
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class NpcBrain;
@@ -12,7 +13,7 @@ class followplayerenable : public dt::Component {
   static constexpr float kFollowDelay = 26;
 
   /// The zombie behaviour on the same entity, taken on the first frame.
-  dt::NpcBrain* zombieai = nullptr;
+  dt::Handle<dt::NpcBrain> zombieai;
 
   /// Sets the zombie following; run as a delayed call.
   void enablefollowplayer();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 class UIText;
@@ -18,9 +19,9 @@ class UIText;
 class ControlsHint : public dt::Component {
  public:
   /// The panel, inactive in the scene; shown on the round's first frame until closed.
-  dt::Entity* panel = nullptr;
+  dt::Handle<dt::Entity> panel;
   /// Where the controls are listed.
-  dt::UIText* text = nullptr;
+  dt::Handle<dt::UIText> text;
   std::string desktopText;
   std::string touchText;
   /// Whose controls are listed: "desktop" or "touch", empty while the panel is closed (state).

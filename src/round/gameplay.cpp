@@ -28,7 +28,7 @@ constexpr float kMaxGroupInterval = 15;
 void Gameplay::onCreated() {
   invoke("disablecam", kIntroSeconds);
   ads = world().find("displayads");
-  callDisplayAds(ads, "requestintersitial");
+  callDisplayAds(ads.get(), "requestintersitial");
   ammodisplay->setActive(true);
 }
 
@@ -39,7 +39,8 @@ void Gameplay::disablecam() {
 }
 
 void Gameplay::onFirstFrame() {
-  goldvalue = world().settings().getInt(dt::progress::kCoinsValue, dt::progress::kCoinsValueDefault);
+  goldvalue =
+      world().settings().getInt(dt::progress::kCoinsValue, dt::progress::kCoinsValueDefault);
   goldtext->setText(std::to_string(goldvalue));
   // The player status hands the crosshair over on its own first frame; a scene that puts the
   // player after the controller leaves nothing to show yet, which is a scene fault worth a line.
@@ -79,7 +80,8 @@ void Gameplay::advanceClock() {
 void Gameplay::spawnGroupWhenDue() {
   if (zombiespawncurrentvalue < zombiespawnnextvalue) return;
   dt::Random& random = world().random();
-  for (dt::Entity* point : {zombiespawnposition, zombiespawnposition1, zombiespawnposition2}) {
+  for (dt::Entity* point :
+       {zombiespawnposition.get(), zombiespawnposition1.get(), zombiespawnposition2.get()}) {
     const int index = random.range(kFirstDrawnZombie, kLastDrawnZombie + 1);
     dt::Entity& clone =
         world().instantiate(*zombies[static_cast<std::size_t>(index)],

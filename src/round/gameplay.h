@@ -7,6 +7,8 @@
 
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/entity.h"
+#include "platform/handle.h"
 #include "platform/kit/hud_takers.h"
 #include "platform/kit/kill_counter.h"
 
@@ -20,60 +22,60 @@ class Gameplay : public dt::Component, public dt::KillCounter, public dt::Crossh
  public:
   // ---- intro and fire-button icons -----------------------------------------------------------
   /// Weapon-swap button, shown when the intro ends.
-  dt::Entity* swapbtn = nullptr;
+  dt::Handle<dt::Entity> swapbtn;
   dt::Sprite gernadesprite;
   dt::Sprite shootsprite;
   /// Image of the change-weapon button.
-  dt::UIImage* changebtn = nullptr;
+  dt::Handle<dt::UIImage> changebtn;
   /// Image of the fire button.
-  dt::UIImage* firebtn = nullptr;
+  dt::Handle<dt::UIImage> firebtn;
   /// The grenade weapon; its being active in the hierarchy means the grenade is in hand.
-  dt::Entity* gernade = nullptr;
+  dt::Handle<dt::Entity> gernade;
   /// Voice clip played once when the intro ends.
   dt::AudioClip letsdoit;
-  dt::AudioSource* source = nullptr;
+  dt::Handle<dt::AudioSource> source;
   /// Intro camera, hidden when the intro ends.
-  dt::Entity* startcam = nullptr;
+  dt::Handle<dt::Entity> startcam;
   /// The persistent display-ad entity, found by name when the controller is created; may be empty.
-  dt::Entity* ads = nullptr;
+  dt::Handle<dt::Entity> ads;
 
   // ---- coins and the round summary -----------------------------------------------------------
   /// Coins earned in this round.
   int goldthislevel = 0;
-  dt::UIText* survivaltimetext = nullptr;
-  dt::UIText* goldcollectedtext = nullptr;
-  dt::UIText* enimieskilledtext = nullptr;
+  dt::Handle<dt::UIText> survivaltimetext;
+  dt::Handle<dt::UIText> goldcollectedtext;
+  dt::Handle<dt::UIText> enimieskilledtext;
   /// This round's copy of the coin balance, read from the store on the first frame.
   int goldvalue = 0;
-  dt::UIText* goldtext = nullptr;
+  dt::Handle<dt::UIText> goldtext;
   /// Floating points popup; its first child carries the text.
-  dt::Entity* pointtext = nullptr;
+  dt::Handle<dt::Entity> pointtext;
   /// Points of the most recent kill.
   int pointstextvalue = 0;
 
   // ---- clock and spawning --------------------------------------------------------------------
-  dt::Entity* zombiespawnposition = nullptr;
-  dt::Entity* zombiespawnposition1 = nullptr;
-  dt::Entity* zombiespawnposition2 = nullptr;
+  dt::Handle<dt::Entity> zombiespawnposition;
+  dt::Handle<dt::Entity> zombiespawnposition1;
+  dt::Handle<dt::Entity> zombiespawnposition2;
   /// Survival clock, scaled seconds since the round began.
   float zombiespawncurrentvalue = 0;
   /// Clock value at which the next group spawns, seconds.
   float zombiespawnnextvalue = 1.0f;
   /// Inactive zombie templates; entry 0 is never drawn, entries 1 to 5 are.
-  std::vector<dt::Entity*> zombies;
+  std::vector<dt::Handle<dt::Entity>> zombies;
 
   // ---- heads-up display and dialogs ----------------------------------------------------------
   /// Handed over by the player status when the player starts.
-  dt::Entity* crosshair = nullptr;
+  dt::Handle<dt::Entity> crosshair;
   /// CrosshairTaker: the player status's crosshair clone, shown on the round's first frame.
   void takeCrosshair(dt::Entity& clone) override { crosshair = &clone; }
-  dt::Entity* loading = nullptr;
-  dt::Entity* pausedialog = nullptr;
-  dt::UIText* killedsoldiers = nullptr;
-  dt::UIText* timer = nullptr;
+  dt::Handle<dt::Entity> loading;
+  dt::Handle<dt::Entity> pausedialog;
+  dt::Handle<dt::UIText> killedsoldiers;
+  dt::Handle<dt::UIText> timer;
   bool pausebool = false;
   /// Ammunition readout panel, shown when the controller is created.
-  dt::Entity* ammodisplay = nullptr;
+  dt::Handle<dt::Entity> ammodisplay;
   /// Zombies killed this round; raised only by the corpse award.
   int killvalue = 0;
 

@@ -5,9 +5,9 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "platform/world.h"
-#include "shared/display_ads_call.h"
 #include "round/gameplay.h"
 #include "round/number_text.h"
+#include "shared/display_ads_call.h"
 #include "shared/progress_keys.h"
 
 void Gameplay::OnPauseClick() {
@@ -22,7 +22,7 @@ void Gameplay::OnresumeClick() {
 }
 
 void Gameplay::OnNextClick() {
-  callDisplayAds(ads, "showinterstialad");
+  callDisplayAds(ads.get(), "showinterstialad");
   world().settings().setInt(dt::progress::kCValue, dt::progress::kCValueNext);
   world().setTimeScale(1);
   loading->setActive(true);
@@ -30,14 +30,14 @@ void Gameplay::OnNextClick() {
 }
 
 void Gameplay::OnRestartClick() {
-  callDisplayAds(ads, "showinterstialad");
+  callDisplayAds(ads.get(), "showinterstialad");
   world().setTimeScale(1);
   loading->setActive(true);
   leaveRound("Gameplay");
 }
 
 void Gameplay::OnHomeClick() {
-  callDisplayAds(ads, "showinterstialad");
+  callDisplayAds(ads.get(), "showinterstialad");
   world().setTimeScale(1);
   loading->setActive(true);
   leaveRound("mainmenu");
@@ -53,13 +53,13 @@ void Gameplay::leaveRound(const char* scene) {
 void Gameplay::saverecord() {
   dt::SettingsStore& store = world().settings();
   // Only a strictly better round replaces a record; the two are kept apart.
-  if (store.getFloat(dt::progress::kHighestSurvivalTime, dt::progress::kHighestSurvivalTimeDefault) <
-      zombiespawncurrentvalue) {
+  if (store.getFloat(dt::progress::kHighestSurvivalTime,
+                     dt::progress::kHighestSurvivalTimeDefault) < zombiespawncurrentvalue) {
     dt::log::info("functioncalled survival time" + floatText(zombiespawncurrentvalue));
     store.setFloat(dt::progress::kHighestSurvivalTime, zombiespawncurrentvalue);
   }
-  if (store.getInt(dt::progress::kHighestKilledZombies, dt::progress::kHighestKilledZombiesDefault) <
-      killvalue) {
+  if (store.getInt(dt::progress::kHighestKilledZombies,
+                   dt::progress::kHighestKilledZombiesDefault) < killvalue) {
     dt::log::info("functioncalled kill value " + std::to_string(killvalue));
     store.setInt(dt::progress::kHighestKilledZombies, killvalue);
   }

@@ -4,6 +4,8 @@
 // round when it runs out.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
+#include "platform/kit/health_readout.h"
 #include "platform/kit/hud_takers.h"
 
 class Gameplay;
@@ -22,25 +24,25 @@ class healthchecker : public dt::Component, public dt::HealthReadoutTaker {
   /// Armed: true from creation until the round fails; nothing arms it again.
   bool soundflag = true;
   /// Asked to save the records when the round fails.
-  Gameplay* g = nullptr;
+  dt::Handle<Gameplay> g;
   dt::AudioClip missionfailedsound;
-  dt::AudioSource* source = nullptr;
+  dt::Handle<dt::AudioSource> source;
   /// Health number on the heads-up display.
-  dt::UIText* healthtextvalue = nullptr;
+  dt::Handle<dt::UIText> healthtextvalue;
   /// The player, healed on revive.
-  dt::PlayerStatus* playerhealth = nullptr;
+  dt::Handle<dt::PlayerStatus> playerhealth;
   /// The readout whose displayed value is watched; handed over by the player status at start.
-  dt::HealthReadout* healthtext = nullptr;
+  dt::Handle<dt::HealthReadout> healthtext;
   /// HealthReadoutTaker: the player status's readout clone.
   void takeHealthReadout(dt::HealthReadout& clone) override { healthtext = &clone; }
   /// Health bar, range 0 to 1.
-  dt::UISlider* health = nullptr;
+  dt::Handle<dt::UISlider> health;
   /// Revive countdown bar, fill 1 (full) to 0.
-  dt::UIImage* barimg1 = nullptr;
+  dt::Handle<dt::UIImage> barimg1;
   /// The revive offer panel.
-  dt::Entity* videoimg = nullptr;
+  dt::Handle<dt::Entity> videoimg;
   /// The round-failed dialog.
-  dt::Entity* levelfail = nullptr;
+  dt::Handle<dt::Entity> levelfail;
 
   /// The revive: unfreezes the world and heals the player by 70.
   void OnWatchclick();

@@ -6,6 +6,7 @@
 
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt::test {
@@ -17,7 +18,7 @@ class DriverProbe : public Component, public Damageable, public Relocatable, pub
   std::string label;
   bool armed = false;
   Vec3 offset;
-  Entity* target = nullptr;
+  Handle<Entity> target;
   std::vector<int> steps;
   int framesSeen = 0;
   float damageTaken = 0;

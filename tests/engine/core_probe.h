@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/entity.h"
+#include "platform/handle.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/world.h"
@@ -30,9 +31,9 @@ class Probe : public Component {
   int hits = 0;
   float speed = 1;
   std::string label;
-  Entity* target = nullptr;
-  Probe* partner = nullptr;
-  std::vector<Entity*> targets;
+  Handle<Entity> target;
+  Handle<Probe> partner;
+  std::vector<Handle<Entity>> targets;
 
   // Not registered: a clone starts with these at their defaults.
   int secret = 0;
@@ -74,8 +75,8 @@ class Tally : public Component {
 /// Refers to Tally, registered after it: its field type names must still read "CoreTally".
 class Holder : public Component {
  public:
-  Tally* tally = nullptr;
-  std::vector<Tally*> tallies;
+  Handle<Tally> tally;
+  std::vector<Handle<Tally>> tallies;
 };
 
 /// Logs "entity.tag" at once, then again after each wait of `seconds`, `times` times.

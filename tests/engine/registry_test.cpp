@@ -265,15 +265,15 @@ TEST_F(RegistryTest, ReferencesDecodeByPathAndCopyThroughTheCloneMap) {
   Entity& b = world->createEntity("B");
   b.setParent(&a);
   NamedRefs refs({&a, &b});
-  Entity* e = &a;
-  EXPECT_EQ(FieldCodec<Entity*>::decode(Value(""), e, refs), "");
+  Handle<Entity> e = &a;
+  EXPECT_EQ(FieldCodec<Handle<Entity>>::decode(Value(""), e, refs), "");
   EXPECT_EQ(e, nullptr);
-  EXPECT_EQ(FieldCodec<Entity*>::decode(Value("A/B"), e, refs), "");
+  EXPECT_EQ(FieldCodec<Handle<Entity>>::decode(Value("A/B"), e, refs), "");
   EXPECT_EQ(e, &b);
-  EXPECT_EQ(FieldCodec<Entity*>::decode(Value(), e, refs), "");
+  EXPECT_EQ(FieldCodec<Handle<Entity>>::decode(Value(), e, refs), "");
   EXPECT_EQ(e, nullptr);
-  EXPECT_EQ(FieldCodec<Entity*>::decode(Value("B"), e, refs), "no entity at \"B\"");
-  EXPECT_EQ(FieldCodec<Entity*>::encode(&b, refs), Value("A/B"));
+  EXPECT_EQ(FieldCodec<Handle<Entity>>::decode(Value("B"), e, refs), "no entity at \"B\"");
+  EXPECT_EQ(FieldCodec<Handle<Entity>>::encode(Handle<Entity>(&b), refs), Value("A/B"));
 
   std::vector<int> ints;
   EXPECT_EQ(FieldCodec<std::vector<int>>::decode(Value(Value::List{1, "x"}), ints, refs)
@@ -283,9 +283,9 @@ TEST_F(RegistryTest, ReferencesDecodeByPathAndCopyThroughTheCloneMap) {
   Entity& copyOfB = world->createEntity("B2");
   CloneMap map;
   map.entities[&b] = &copyOfB;
-  std::vector<Entity*> from = {&a, &b, nullptr};
-  std::vector<Entity*> to;
-  FieldCodec<std::vector<Entity*>>::copy(from, to, map);
+  std::vector<Handle<Entity>> from = {&a, &b, nullptr};
+  std::vector<Handle<Entity>> to;
+  FieldCodec<std::vector<Handle<Entity>>>::copy(from, to, map);
   EXPECT_THAT(to, ElementsAre(&a, &copyOfB, nullptr));
 }
 
@@ -310,30 +310,31 @@ TEST_F(RegistryTest, RoleReferencesFindThePlayerOnTheEntityAndFollowItsClone) {
   a.add<Tally>();
   auto* player = b.add<CountingTally>();
   NamedRefs refs({&a, &b});
-  EXPECT_EQ(FieldCodec<Counter*>::typeName(), "Counter");
+  EXPECT_EQ(FieldCodec<Handle<Counter>>::typeName(), "Counter");
 
-  Counter* role = nullptr;
-  EXPECT_EQ(FieldCodec<Counter*>::decode(Value("B"), role, refs), "");
-  EXPECT_EQ(role, player);
-  EXPECT_EQ(FieldCodec<Counter*>::encode(role, refs), Value("B"));
+  Handle<Counter> role;
+  EXPECT_EQ(FieldCodec<Handle<Counter>>::decode(Value("B"), role, refs), "");
+  EXPECT_EQ(role.get(), player);
+  EXPECT_EQ(FieldCodec<Handle<Counter>>::encode(role, refs), Value("B"));
   // An entity whose components play other parts is no counter, whatever else it carries.
-  EXPECT_EQ(FieldCodec<Counter*>::decode(Value("A"), role, refs), "entity \"A\" has no Counter");
-  EXPECT_EQ(role, player);
-  EXPECT_EQ(FieldCodec<Counter*>::decode(Value(), role, refs), "");
-  EXPECT_EQ(role, nullptr);
-  EXPECT_TRUE(FieldCodec<Counter*>::encode(nullptr, refs).isNull());
+  EXPECT_EQ(FieldCodec<Handle<Counter>>::decode(Value("A"), role, refs),
+            "entity \"A\" has no Counter");
+  EXPECT_EQ(role.get(), player);
+  EXPECT_EQ(FieldCodec<Handle<Counter>>::decode(Value(), role, refs), "");
+  EXPECT_FALSE(role);
+  EXPECT_TRUE(FieldCodec<Handle<Counter>>::encode(Handle<Counter>(), refs).isNull());
 
   Entity& copy = world->createEntity("B2");
   auto* copied = copy.add<CountingTally>();
   CloneMap map;
   map.components[player] = copied;
-  std::vector<Counter*> from = {player, nullptr};
-  std::vector<Counter*> to;
-  FieldCodec<std::vector<Counter*>>::copy(from, to, map);
+  std::vector<Handle<Counter>> from = {player, nullptr};
+  std::vector<Handle<Counter>> to;
+  FieldCodec<std::vector<Handle<Counter>>>::copy(from, to, map);
   EXPECT_THAT(to, ElementsAre(static_cast<Counter*>(copied), nullptr));
   // Outside the cloned tree the reference is kept.
   CloneMap elsewhere;
-  FieldCodec<std::vector<Counter*>>::copy(from, to, elsewhere);
+  FieldCodec<std::vector<Handle<Counter>>>::copy(from, to, elsewhere);
   EXPECT_THAT(to, ElementsAre(static_cast<Counter*>(player), nullptr));
 }
 

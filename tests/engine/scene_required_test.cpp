@@ -16,10 +16,10 @@ namespace {
 /// and a number that must be positive.
 class RequiredProbe : public Component {
  public:
-  Entity* target = nullptr;
-  std::vector<Entity*> slots;
+  Handle<Entity> target;
+  std::vector<Handle<Entity>> slots;
   int count = 1;
-  Entity* optional = nullptr;
+  Handle<Entity> optional;
 };
 
 const Registration<RequiredProbe> registration("RequiredProbe", [](TypeBuilder<RequiredProbe>& t) {
@@ -162,7 +162,7 @@ class PartB : public Component {};
 class DerivedPartB : public PartB {};
 class NeedyProbe : public Component {
  public:
-  Entity* partner = nullptr;
+  Handle<Entity> partner;
 };
 
 const Registration<PartA> partA("PartA");

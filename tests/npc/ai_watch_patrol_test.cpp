@@ -32,7 +32,8 @@ TEST_F(WatchPatrolTest, TheRouteIsWalkedBackAndForth) {
     int waypoints;
     std::vector<int> walk;
   };
-  const Case cases[] = {{4, {0, 1, 2, 3, 2, 1, 0, 1, 2}}, {2, {0, 1, 0, 1, 0}}, {3, {0, 1, 2, 1, 0, 1}}};
+  const Case cases[] = {
+      {4, {0, 1, 2, 3, 2, 1, 0, 1, 2}}, {2, {0, 1, 0, 1, 0}}, {3, {0, 1, 2, 1, 0, 1}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.waypoints);
     std::vector<dt::Vec3> points;
@@ -133,14 +134,15 @@ TEST_F(WatchPatrolTest, WithoutPatrolOnceTheNpcTurnsBackAtBothEnds) {
     a.waypointGroup = &r;
     a.walkSpeed = 3;
   });
-  std::vector<int> headedFor{r.indexOf(ai.curWayPoint)};
+  std::vector<int> headedFor{r.indexOf(ai.curWayPoint.get())};
   for (int i = 0; i < 60 * 14; ++i) {
     frames(1);
-    const int now = r.indexOf(ai.curWayPoint);
+    const int now = r.indexOf(ai.curWayPoint.get());
     if (now != headedFor.back()) headedFor.push_back(now);
   }
   ASSERT_GE(headedFor.size(), 4u);
-  for (std::size_t i = 0; i < headedFor.size(); ++i) EXPECT_EQ(headedFor[i], static_cast<int>(i % 2));
+  for (std::size_t i = 0; i < headedFor.size(); ++i)
+    EXPECT_EQ(headedFor[i], static_cast<int>(i % 2));
 }
 
 TEST_F(WatchPatrolTest, LeavingAnAttackStandWatchHeadsBackAtOnceAndPatrolAfterAPause) {

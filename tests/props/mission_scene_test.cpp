@@ -34,7 +34,7 @@ TEST(MissionScene, TheHelicoptersPathEndsInTheLandingVolumeAndCrossesTheDestinat
   EXPECT_EQ(destination->tag(), "destination");
   EXPECT_TRUE(inside(*landing, path->waypoints.back()->transform().position()));
   bool crossed = false;
-  for (const dt::Entity* w : path->waypoints)
+  for (const dt::Entity* w : dt::liveTargets(path->waypoints))
     crossed |= inside(*destination, w->transform().position());
   EXPECT_TRUE(crossed);
   EXPECT_FALSE(inside(*destination, path->waypoints.back()->transform().position()))

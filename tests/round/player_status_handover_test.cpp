@@ -16,7 +16,7 @@ TEST_F(RoundTest, ThePlayersCrosshairCloneIsTheOneTheRoundShows) {
   scenes.write("Gameplay", roundScene(fields, "", player));
   loadRound();
   frames(1);
-  dt::Entity* clone = round().crosshair;
+  dt::Entity* clone = round().crosshair.get();
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(clone, entity("Player").get<dt::PlayerStatus>()->crosshair());
   EXPECT_EQ(clone->name(), "crosshair(Clone)");

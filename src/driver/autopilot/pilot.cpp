@@ -111,7 +111,7 @@ PilotControls Pilot::decide(World& world, float dt) {
   PilotControls out;
   PlayerStatus* player = activePlayer(world);
   if (!player) return out;
-  out.input = player->input ? player->input : player->get<InputState>();
+  out.input = player->input ? player->input.get() : player->get<InputState>();
   if (!out.input) return out;
 
   const std::vector<Target> targets = liveTargets(world);
@@ -123,7 +123,7 @@ PilotControls Pilot::decide(World& world, float dt) {
   }
 
   // Look: the drag that turns the view onto the target, as a thumb on the look area would.
-  Entity* eye = player->mainCamera;
+  Entity* eye = player->mainCamera.get();
   if (LookInput* look = eye ? eye->getInParent<LookInput>() : nullptr) {
     const Vec2 turn = turnTowards(look->yaw, look->pitch, eye->transform().position(),
                                   target->centre, dt, settings_);

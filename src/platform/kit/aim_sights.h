@@ -3,6 +3,7 @@
 // with the walking animation and rolls with strafing, leaning and turning, and the sway and dip
 // of the weapon that the camera rig reads and sets. Sits on the player body.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -48,10 +49,10 @@ class AimSights : public Component {
   bool aiming = false;
 
   /// Found on the same entity when empty.
-  InputState* input = nullptr;
-  PlayerStatus* player = nullptr;
+  Handle<InputState> input;
+  Handle<PlayerStatus> player;
   /// The look whose turn makes the sway; found under the player when empty.
-  LookInput* look = nullptr;
+  Handle<LookInput> look;
 
   void onFirstFrame() override;
   void onFrame() override;

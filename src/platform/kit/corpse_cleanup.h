@@ -3,6 +3,7 @@
 // first frame the kill is counted (by the KillCounter its scene names), and after its stay time the
 // body sinks away and is removed.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/kit/kill_counter.h"
 
 namespace dt {
@@ -10,11 +11,11 @@ namespace dt {
 class CorpseCleanup : public Component {
  public:
   /// What counts (and, in the round, pays) this kill. A scene must set it.
-  KillCounter* kill = nullptr;
+  Handle<KillCounter> kill;
   /// Seconds the body stays before it is removed. [Limit: >= 0]
   float bodyStayTime = 15;
   /// An inactive pickup carried under the body, released at clean-up with probability one half.
-  Entity* dropEntity = nullptr;
+  Handle<Entity> dropEntity;
   /// Game time at which the award ran, scaled seconds.
   float startTime = 0;
 

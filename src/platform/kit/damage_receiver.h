@@ -4,6 +4,7 @@
 // is enabled and handed the body stay time.
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -11,12 +12,12 @@ namespace dt {
 /// One hit as a weapon delivers it.
 struct DamageHit {
   float damage = 0;
-  Vec3 attackDir;           ///< Unit direction the hit travelled.
-  Vec3 attackerPos;         ///< Where the shot or blast came from, world metres.
-  Entity* attacker = nullptr;
-  bool isPlayer = false;    ///< The player dealt it.
+  Vec3 attackDir;    ///< Unit direction the hit travelled.
+  Vec3 attackerPos;  ///< Where the shot or blast came from, world metres.
+  Handle<Entity> attacker;
+  bool isPlayer = false;  ///< The player dealt it.
   bool isExplosion = false;
-  Entity* hitBody = nullptr;  ///< The entity (body part) the hit landed on.
+  Handle<Entity> hitBody;  ///< The entity (body part) the hit landed on.
   float bodyForce = 0;
 };
 

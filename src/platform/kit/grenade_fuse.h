@@ -2,6 +2,7 @@
 // The fuse of a thrown grenade. It lives on the projectile rather than on the weapon, so a throw
 // still goes off after the player has switched weapons or the weapon entity has been hidden.
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 
@@ -16,7 +17,7 @@ class GrenadeFuse : public Component {
   /// Push handed to the bodies the blast hits.
   float force = 10;
   /// Who threw it (the player body); hurt like anyone else inside the radius.
-  Entity* thrower = nullptr;
+  Handle<Entity> thrower;
   /// True once it has gone off; a grenade explodes once.
   bool exploded = false;
 

@@ -1,6 +1,7 @@
 #pragma once
 // The heads-up health value: the player's hit points rounded to a whole number.
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 
@@ -11,7 +12,7 @@ class HealthReadout : public Component {
   /// The value shown, hit points rounded to a whole number (may be negative after a fatal hit).
   float healthGui = 100;
   /// Optional text that shows the value; empty in scenes that show health elsewhere.
-  UIText* text = nullptr;
+  Handle<UIText> text;
 
   /// Shows the hit points rounded to the nearest whole number (halves away from zero).
   void setDisplayed(float hitPoints);

@@ -4,6 +4,7 @@
 // and melee flags: only OnFireClickdown and OnFireClickup do. When the fire flag goes down, by
 // whatever let it go, the weapon in hand notes the time as its lastTriggerRelease.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -35,7 +36,7 @@ class InputState : public Component {
   Vec2 lookInput;
 
   /// The player whose restarting clears fireHold; found on the same entity when left empty.
-  PlayerStatus* player = nullptr;
+  Handle<PlayerStatus> player;
 
   // ---- fire (the on-screen fire button and the game's auto-fire share it) ----------------------
   /// Out of ammunition: a fire press also presses melee (the game's ammunition panel sets it).

@@ -8,6 +8,7 @@
 // against a wall must still be able to steer away from it.
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -25,9 +26,9 @@ class LookInput : public Component, public Aimable {
   /// Degrees of turn per unit of look input.
   float sensitivity = 1;
   /// The player body that yaw turns; the parent when empty.
-  Entity* body = nullptr;
+  Handle<Entity> body;
   /// Found on the body, or above this entity, when empty.
-  InputState* input = nullptr;
+  Handle<InputState> input;
 
   // ---- recoil and look speed -------------------------------------------------------------------
   /// Kick still on top of the look, degrees: vertical positive up, horizontal positive right.
@@ -59,14 +60,14 @@ class LookInput : public Component, public Aimable {
   /// While thirdPerson is set, aiming is handed to this view (the camera rig registers itself):
   /// the camera then sits off the pivot and follows the look smoothly, so only the rig can line
   /// its sight up at once.
-  Aimable* thirdPersonAim = nullptr;
+  Handle<Aimable> thirdPersonAim;
 
   /// Aimable: turns at once so that the line of sight from `eye` (the main camera) passes
   /// through it, as far as the pitch limits allow. An eye set off the pivot or turned against it
   /// is allowed for.
   void aimAt(Vec3 worldPoint) override;
   /// The camera whose line of sight aimAt lines up; the first child when empty.
-  Entity* eye = nullptr;
+  Handle<Entity> eye;
 
   void onFirstFrame() override;
   void onFrame() override;

@@ -4,21 +4,22 @@
 // its chain. Scripted escorts are chains of these.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 
 class NpcMoveTrigger : public Component {
  public:
   /// The NPC to order (an entity with the NPC brain).
-  Entity* npc = nullptr;
+  Handle<Entity> npc;
   /// Where to send it; this trigger's own position when empty.
-  Entity* movePosition = nullptr;
+  Handle<Entity> movePosition;
   /// The NPC runs there instead of walking.
   bool runToPos = true;
   /// Said by the NPC when it is ordered (optional).
   AudioClip followSound;
   /// The trigger activated once this one has given its order.
-  Entity* nextTrigger = nullptr;
+  Handle<Entity> nextTrigger;
   /// The order has been given.
   bool fired = false;
 

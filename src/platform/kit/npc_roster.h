@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -17,10 +18,10 @@ inline constexpr const char* kNpcManagerName = "NPC Manager";
 class NpcRoster : public Component {
  public:
   /// Every live NPC, in the order it joined. NPCs join on their first frame and leave at death.
-  std::vector<NpcBrain*> npcs;
+  std::vector<Handle<NpcBrain>> npcs;
   /// The player whose use action gives move orders; the PlayerStatus on the entity tagged
   /// "Player" when left empty.
-  PlayerStatus* player = nullptr;
+  Handle<PlayerStatus> player;
   /// Farthest point a move order can name, metres. [Limit: > 0]
   float orderRange = 500;
   /// Layer of the surfaces a move order can name (the ground and the level's walls).
@@ -33,7 +34,7 @@ class NpcRoster : public Component {
   void remove(NpcBrain& npc);
   bool contains(const NpcBrain& npc) const;
   /// The entities of the listed NPCs, in the order they joined (the field "npcs").
-  std::vector<Entity*> members() const;
+  std::vector<Handle<Entity>> members() const;
 
   /// Chooses the target of `brain` (on `npc`) among the player and the listed NPCs within
   /// `range` of `position`, for faction `faction`: the player unless an NPC it may target is

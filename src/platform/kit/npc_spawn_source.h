@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 
@@ -14,7 +15,7 @@ class WaypointRoute;
 class NpcSpawnSource : public Component {
  public:
   /// The inactive NPC template to clone; it must carry the NPC brain.
-  Entity* npcTemplate = nullptr;
+  Handle<Entity> npcTemplate;
   /// Most NPCs of this source alive at once. [Limit: >= 0]
   int maxActive = 1;
   /// Seconds from one spawn to the next. [Limit: >= 0]
@@ -22,14 +23,14 @@ class NpcSpawnSource : public Component {
   /// NPCs to make in all; 0 for no end.
   int totalToSpawn = 0;
   /// Route handed to every NPC made here (may be empty).
-  WaypointRoute* waypointGroup = nullptr;
+  Handle<WaypointRoute> waypointGroup;
   /// 1-based index of the first waypoint handed to the NPCs.
   int firstWaypoint = 1;
   /// The NPCs made here hunt the player.
   bool huntPlayer = false;
 
   /// NPCs made here and still alive, oldest first.
-  std::vector<NpcBrain*> spawnedNpcs;
+  std::vector<Handle<NpcBrain>> spawnedNpcs;
   /// NPCs made so far.
   int spawnedCount = 0;
   /// Game time of the last spawn.

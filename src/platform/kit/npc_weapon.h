@@ -5,6 +5,7 @@
 // the NPC keeps a target.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/layer_mask.h"
 
 namespace dt {
@@ -31,7 +32,7 @@ class NpcWeapon : public Component {
   float burstInterval = 0.1f;
   /// Played on `audio` at every strike or shot, when both are set.
   AudioClip fireSound;
-  AudioSource* audio = nullptr;
+  Handle<AudioSource> audio;
 
   /// One strike or shot, and the rest of a burst after it.
   void fire();

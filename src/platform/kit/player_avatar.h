@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -27,14 +28,14 @@ class PlayerAvatar : public Component {
  public:
   /// The body that is shown and hidden: a child, so that hiding it never stops this component.
   /// The first child when empty.
-  Entity* model = nullptr;
+  Handle<Entity> model;
   /// Handed to the rig when it starts: keep the camera behind the player instead of letting it
   /// circle an idle player.
   bool constantLooking = false;
   /// Game time the last switch back to first person completed; the rig writes it.
   float lastFirstPersonTime = 0;
   /// The player whose main camera carries the rig; found above this entity when empty.
-  PlayerStatus* player = nullptr;
+  Handle<PlayerStatus> player;
 
   /// Share of its shapes' own alpha the body keeps while it covers the aim. [Limit: 0 to 1]
   float coveringAlpha = 0.3f;
@@ -64,8 +65,8 @@ class PlayerAvatar : public Component {
   // Each shape of the model with the alpha the scene gave it.
   std::vector<std::pair<MeshRenderer*, float>> shapes_;
   std::vector<std::pair<ModelRenderer*, float>> models_;
-  Animator* animator_ = nullptr;
-  PlayerMotor* motor_ = nullptr;
+  Handle<Animator> animator_;
+  Handle<PlayerMotor> motor_;
 };
 
 }  // namespace dt

@@ -5,6 +5,7 @@
 
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -24,9 +25,10 @@ class PlayerMotor : public Component, public Relocatable {
   float standEyeHeight = 1.6f;  ///< metres above the body origin
   float crouchEyeHeight = 1.0f;
   float proneEyeHeight = 0.4f;
-  float eyeDampTime = 0.1f;     ///< seconds the eye takes to follow a stance change
+  float eyeDampTime = 0.1f;  ///< seconds the eye takes to follow a stance change
 
-  // ---- state the camera and the NPCs read --------------------------------------------------------
+  // ---- state the camera and the NPCs read
+  // --------------------------------------------------------
   bool isCrouching = false;
   bool isProne = false;
   bool isSprinting = false;
@@ -41,26 +43,26 @@ class PlayerMotor : public Component, public Relocatable {
   /// Sideways eye offset of the lean along the player's right axis, metres.
   float leanOffset = 0;
   /// An entity that marks where the leaning head is (NPCs aim at it); optional.
-  Entity* leanPoint = nullptr;
+  Handle<Entity> leanPoint;
   /// The move stick's sideways part this frame, as the camera rolls with it. [Limit: -1 to 1]
   float sidewaysInput = 0;
   /// The entity the body normally hangs under when the player status says the body is not a
   /// root (its detachedRoot is false); the camera smooths its follow only while it does.
-  Entity* mainEntity = nullptr;
+  Handle<Entity> mainEntity;
   /// The body's capsule: NPCs aim a quarter of the way up it and a friendly NPC does not shoot
   /// through it. The CharacterMover on the same entity when left empty.
-  CharacterMover* bodyCapsule = nullptr;
+  Handle<CharacterMover> bodyCapsule;
   /// A collider that leans out with the head (optional); friendly NPCs do not shoot through it.
-  Collider* leanCollider = nullptr;
+  Handle<Collider> leanCollider;
   /// Game time the player last let go of a carried object.
   float lastDropTime = -10;
   /// Target eye height above the body origin, metres.
   float eyeHeight() const;
 
   /// Found on the same entity when empty.
-  InputState* input = nullptr;
+  Handle<InputState> input;
   /// Found on the same entity when empty.
-  CharacterMover* mover = nullptr;
+  Handle<CharacterMover> mover;
 
   /// Metres per second for the current stance.
   float currentSpeed() const;

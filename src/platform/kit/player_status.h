@@ -6,6 +6,7 @@
 #include "platform/asset.h"
 #include "platform/component.h"
 #include "platform/damageable.h"
+#include "platform/handle.h"
 #include "platform/kit/hud_takers.h"
 #include "platform/math.h"
 
@@ -24,22 +25,22 @@ class PlayerStatus : public Component, public Damageable {
   /// Seconds of the fade to black after death, scaled time. [Limit: >= 0]
   float deathFadeTime = 2;
   /// Full-screen image faded in at death (optional).
-  UIImage* fadeImage = nullptr;
+  Handle<UIImage> fadeImage;
 
   // ---- set-up ----------------------------------------------------------------------------------
   /// The weapon entity (carries the WeaponInventory).
-  Entity* weaponObj = nullptr;
+  Handle<Entity> weaponObj;
   /// The main camera entity: shots and the use action start at its position along its forward.
-  Entity* mainCamera = nullptr;
+  Handle<Entity> mainCamera;
   /// Heads-up templates, cloned when the player starts.
-  Entity* healthReadoutTemplate = nullptr;
-  Entity* crosshairTemplate = nullptr;
+  Handle<Entity> healthReadoutTemplate;
+  Handle<Entity> crosshairTemplate;
   /// Where the clones go (the HUD); a root when empty.
-  Entity* hudParent = nullptr;
+  Handle<Entity> hudParent;
   /// The player body is meant to have no parent entity.
   bool detachedRoot = true;
   /// Whose use press triggers the use action; found on the same entity when empty.
-  InputState* input = nullptr;
+  Handle<InputState> input;
 
   // ---- reticle ---------------------------------------------------------------------------------
   Sprite aimingReticle;
@@ -57,12 +58,12 @@ class PlayerStatus : public Component, public Damageable {
 
   // ---- hand-overs -------------------------------------------------------------------------------
   /// Shown while the reticle rests on something usable, for thumbs (optional).
-  Entity* pickupbutton = nullptr;
+  Handle<Entity> pickupbutton;
   /// Each given the crosshair clone when the player starts (the game: auto-fire and the round).
-  CrosshairTaker* crosshairtexture = nullptr;
-  CrosshairTaker* hitmark = nullptr;
+  Handle<CrosshairTaker> crosshairtexture;
+  Handle<CrosshairTaker> hitmark;
   /// Given the health readout clone when the player starts.
-  HealthReadoutTaker* healthi = nullptr;
+  Handle<HealthReadoutTaker> healthi;
 
   /// Adds hit points up to the maximum; nothing while below 1. `showEffect` asks for the heal
   /// cue, which this kit does not draw yet.
@@ -77,8 +78,8 @@ class PlayerStatus : public Component, public Damageable {
   /// The view on the main camera (the game's camera rig plays it), if it has one.
   PlayerView* view() const;
 
-  HealthReadout* healthReadout() const { return healthReadout_; }
-  Entity* crosshair() const { return crosshair_; }
+  HealthReadout* healthReadout() const { return healthReadout_.get(); }
+  Entity* crosshair() const { return crosshair_.get(); }
 
   void onFirstFrame() override;
   void onFrame() override;
@@ -95,8 +96,8 @@ class PlayerStatus : public Component, public Damageable {
   void showHealth();
   void updateReticle();
   void use();
-  HealthReadout* healthReadout_ = nullptr;
-  Entity* crosshair_ = nullptr;
+  Handle<HealthReadout> healthReadout_;
+  Handle<Entity> crosshair_;
 };
 
 }  // namespace dt

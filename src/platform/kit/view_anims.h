@@ -3,6 +3,7 @@
 // walks on the ground and fades out when it stops. The camera rig adds it to the first-person
 // view, scaled by the factors of AimSights. Sits on the look pivot.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -28,7 +29,7 @@ class ViewAnims : public Component {
   /// How fast the bob fades in when walking starts and out when it stops, per second.
   float blendSpeed = 6;
   /// Whose walking plays the bob; found above this entity when empty.
-  PlayerMotor* motor = nullptr;
+  Handle<PlayerMotor> motor;
 
   /// Where in the bob cycle the view is, radians; one step is pi.
   float phase() const { return phase_; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 
 namespace dt {
 
@@ -11,7 +12,7 @@ class Transform;
 class WaypointRoute : public Component {
  public:
   /// The waypoints in walking order; this entity's children in scene order when left empty.
-  std::vector<Transform*> waypoints;
+  std::vector<Handle<Transform>> waypoints;
 
   int count() const { return static_cast<int>(waypoints.size()); }
   /// The waypoint at `index`, or null when the index is outside the list or its entry is empty.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/kit/hud_takers.h"
 
 namespace dt {
@@ -17,26 +18,26 @@ class PlayerStatus;
 class WeaponInventory : public Component {
  public:
   /// Weapon entities by weapon number; entries may be empty.
-  std::vector<Entity*> weaponOrder;
+  std::vector<Handle<Entity>> weaponOrder;
   /// Weapon number selected at start, if the player has it.
   int firstWeapon = 1;
   /// The weapon in hand (set at start and by every switch).
-  WeaponState* currentWeapon = nullptr;
+  Handle<WeaponState> currentWeapon;
   /// Game time of the last weapon switch, scaled seconds.
   float switchTime = 0;
   /// The off-hand grenade throw is running.
   bool offhandThrowActive = false;
   /// Heads-up ammunition readout template, cloned at start.
-  Entity* ammoReadoutTemplate = nullptr;
+  Handle<Entity> ammoReadoutTemplate;
   /// Where the readout clone goes (under the HUD); a root when empty.
-  Entity* readoutParent = nullptr;
+  Handle<Entity> readoutParent;
   /// Found on the player when empty.
-  InputState* input = nullptr;
+  Handle<InputState> input;
   /// The PlayerStatus above this entity when empty.
-  PlayerStatus* player = nullptr;
+  Handle<PlayerStatus> player;
 
   /// Given the readout clone at start (the game: its heads-up ammunition panel).
-  AmmoReadoutTaker* ammoclonefind = nullptr;
+  Handle<AmmoReadoutTaker> ammoclonefind;
   /// Activates the entity of the first weapon in the weapon order.
   void gunenable();
 
@@ -54,7 +55,7 @@ class WeaponInventory : public Component {
   void selectNext();
   WeaponState* weapon(int weaponNumber) const;
   /// The readout clone (null before start).
-  AmmoReadout* readout() const { return readout_; }
+  AmmoReadout* readout() const { return readout_.get(); }
 
   void onFirstFrame() override;
   void onFrame() override;
@@ -62,7 +63,7 @@ class WeaponInventory : public Component {
  private:
   void updateReadout();
   Entity* slotOf(const WeaponState& weapon) const;
-  AmmoReadout* readout_ = nullptr;
+  Handle<AmmoReadout> readout_;
 };
 
 }  // namespace dt

@@ -6,6 +6,7 @@
 // throw by the trigger "Fire" and of each reload by "Reload", each only when it declares it.
 #include "platform/asset.h"
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/layer_mask.h"
 
 namespace dt {
@@ -73,7 +74,7 @@ class WeaponState : public Component {
   // ---- grenade ---------------------------------------------------------------------------------
   /// Template of the thrown projectile (an inactive entity with a RigidBody). A throw uses one
   /// of bulletsLeft; the spare grenades are `ammo`, and a reload takes the next one in hand.
-  Entity* projectile = nullptr;
+  Handle<Entity> projectile;
   float throwSpeed = 15;
   /// Seconds from the throw to the explosion.
   float fuseTime = 2.5f;
@@ -85,10 +86,10 @@ class WeaponState : public Component {
   AudioClip fireSound;
   AudioClip meleeSound;
   AudioClip emptySound;
-  AudioSource* audio = nullptr;
+  Handle<AudioSource> audio;
 
   /// The inventory that carries this weapon, set when the inventory starts.
-  WeaponInventory* inventory = nullptr;
+  Handle<WeaponInventory> inventory;
   /// The player who holds it: the inventory's, else the PlayerStatus above this entity.
   PlayerStatus* holder() const;
 

@@ -3,6 +3,7 @@
 // moment, and the landing dip lowers it. Sits on the weapon entity; the camera rig switches it
 // off in third person, where the weapon follows the camera instead.
 #include "platform/component.h"
+#include "platform/handle.h"
 #include "platform/math.h"
 
 namespace dt {
@@ -22,8 +23,8 @@ class WeaponSway : public Component {
   float localSide = 0;
   float localRaise = 0;
   /// Found above the weapon entity when empty.
-  LookInput* look = nullptr;
-  AimSights* sights = nullptr;
+  Handle<LookInput> look;
+  Handle<AimSights> sights;
 
   /// The weapon's local position at rest, taken when the sway starts.
   Vec3 restPosition() const { return rest_; }

@@ -50,8 +50,8 @@ TEST_F(SetGuard, WhatTheRoundCannotRunWithoutIsRefusedAndKeptAsItWas) {
   World& world = executor->world();
   Gameplay* round = world.find("Gameplay")->get<Gameplay>();
   PlayerStatus* status = world.find("Player")->get<PlayerStatus>();
-  UIImage* fireButton = round->firebtn;
-  Entity* weapons = status->weaponObj;
+  UIImage* fireButton = round->firebtn.get();
+  Entity* weapons = status->weaponObj.get();
   ASSERT_NE(fireButton, nullptr);
   ASSERT_NE(weapons, nullptr);
 
