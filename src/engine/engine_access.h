@@ -48,6 +48,7 @@ struct EngineAccess {
 
   /// Sets who hears of the transform's moves (nullptr: nobody).
   static void watch(Transform& t, TransformWatcher* watcher) { t.watcher_ = watcher; }
+  static TransformWatcher* watcher(const Transform& t) { return t.watcher_; }
   /// Starts a new move epoch: every transform's next change is told again. The watcher calls
   /// this once it has caught up with what it was told.
   static void settleMoves() { ++Transform::moveEpoch_; }

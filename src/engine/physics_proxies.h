@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/transform_watcher.h"
 #include "platform/collider.h"
 #include "platform/rigid_body.h"
 
@@ -48,7 +49,9 @@ struct MoverTouch {
   Vec3 normal;  // facing the mover
 };
 
-struct ColliderProxy {
+/// A collider in the world. It watches its entity's transform: the transform holds the first
+/// proxy on it, and each proxy the next one on the same transform.
+struct ColliderProxy final : TransformWatcher {
   PhysicsSystem* system = nullptr;
   Collider* collider = nullptr;
   std::uint64_t serial = 0;  // activation order: the order pairs and events are reported in
@@ -64,9 +67,13 @@ struct ColliderProxy {
   Vec3 poseCenter;
   bool shapeFailed = false;  // the fields give no shape; logged once
   bool queued = false;       // on the system's list of colliders moved since the last sync
+  ColliderProxy* nextOnTransform = nullptr;  // the next collider on the same transform
   // Movers only: what the last move touched, and everything touched since the last step.
   std::vector<MoverTouch> lastMoveTouches;
   std::vector<MoverTouch> touchesSinceStep;
+
+  /// Puts this collider and the others on the transform on the system's moved list.
+  void transformMoved(Transform& t) override;
 
   bool isMoving() const {
     return role == ColliderRole::Sensor || role == ColliderRole::Part ||

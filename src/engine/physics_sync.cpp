@@ -47,27 +47,27 @@ void PhysicsSystem::prepareForQuery() {
 
 void PhysicsSystem::watchTransformOf(ColliderProxy& p) {
   Transform& t = p.collider->transform();
-  std::vector<ColliderProxy*>& on = onTransform_[&t];
-  on.push_back(&p);
-  EngineAccess::watch(t, this);
+  // Only colliders watch transforms.
+  p.nextOnTransform = static_cast<ColliderProxy*>(EngineAccess::watcher(t));
+  EngineAccess::watch(t, &p);
 }
 
 void PhysicsSystem::unwatchTransformOf(ColliderProxy& p) {
   if (p.queued) std::erase(moved_, &p);
   p.queued = false;
   Transform& t = p.collider->transform();
-  auto it = onTransform_.find(&t);
-  if (it == onTransform_.end()) return;
-  std::erase(it->second, &p);
-  if (!it->second.empty()) return;
-  onTransform_.erase(it);
-  EngineAccess::watch(t, nullptr);
+  auto* at = static_cast<ColliderProxy*>(EngineAccess::watcher(t));
+  if (at == &p) {
+    EngineAccess::watch(t, p.nextOnTransform);
+  } else {
+    while (at && at->nextOnTransform != &p) at = at->nextOnTransform;
+    if (at) at->nextOnTransform = p.nextOnTransform;
+  }
+  p.nextOnTransform = nullptr;
 }
 
-void PhysicsSystem::transformMoved(Transform& t) {
-  auto it = onTransform_.find(&t);
-  if (it == onTransform_.end()) return;
-  for (ColliderProxy* p : it->second) queueMoved(*p);
+void ColliderProxy::transformMoved(Transform&) {
+  for (ColliderProxy* p = this; p; p = p->nextOnTransform) system->queueMoved(*p);
 }
 
 void PhysicsSystem::queueMoved(ColliderProxy& p) {

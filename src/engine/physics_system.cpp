@@ -89,9 +89,7 @@ PhysicsSystem::~PhysicsSystem() {
       bullet_->removeCollisionObject(p->object.get());
     }
   }
-  for (auto& [transform, on] : onTransform_) {
-    EngineAccess::watch(*transform, nullptr);
-  }
+  for (auto& [serial, p] : colliders_) EngineAccess::watch(p->collider->transform(), nullptr);
 }
 
 // ---- membership --------------------------------------------------------------------------------

@@ -18,7 +18,6 @@
 
 #include "engine/physics_broadphase.h"
 #include "engine/physics_proxies.h"
-#include "engine/transform_watcher.h"
 #include "engine/world_system.h"
 #include "platform/contact.h"
 #include "platform/physics.h"
@@ -46,7 +45,7 @@ struct SweepHit {
   Vec3 normal;  ///< Unit, facing the mover.
 };
 
-class PhysicsSystem final : public WorldSystem, public Physics, public TransformWatcher {
+class PhysicsSystem final : public WorldSystem, public Physics {
  public:
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem() override;
@@ -92,8 +91,9 @@ class PhysicsSystem final : public WorldSystem, public Physics, public Transform
   void prepareForQuery();
   const PhysicsSyncStats& syncStats() const { return syncStats_; }
 
-  // ---- for the transforms --------------------------------------------------------------------
-  void transformMoved(Transform& t) override;
+  // ---- for the colliders' transforms ---------------------------------------------------------
+  /// Puts the collider on the list of those moved since the last sync (once).
+  void queueMoved(ColliderProxy& p);
 
  private:
   struct PairKey {
@@ -146,7 +146,6 @@ class PhysicsSystem final : public WorldSystem, public Physics, public Transform
   // physics_sync.cpp: poses.
   void watchTransformOf(ColliderProxy& p);
   void unwatchTransformOf(ColliderProxy& p);
-  void queueMoved(ColliderProxy& p);
   /// Brings the own objects of the colliders moved since the last sync up to date.
   void syncMoved();
   void syncPoses(bool forStep);
@@ -183,9 +182,8 @@ class PhysicsSystem final : public WorldSystem, public Physics, public Transform
   std::unordered_map<const Component*, BodyProxy*> bodyIndex_;
   std::uint64_t nextSerial_ = 1;
   bool membershipChanged_ = false;
-  // The colliders on each watched transform, and those whose transforms moved since the last
-  // sync: a sync looks at these, not at every collider.
-  std::unordered_map<Transform*, std::vector<ColliderProxy*>> onTransform_;
+  // The colliders whose transforms moved since the last sync: a sync looks at these, not at
+  // every collider.
   std::vector<ColliderProxy*> moved_;
   PhysicsSyncStats syncStats_;
   std::uint64_t syncedChanges_ = ~std::uint64_t{0};  // Transform::changeCount(), bodies' last sync

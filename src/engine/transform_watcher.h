@@ -1,6 +1,6 @@
 #pragma once
-// A system that mirrors world poses (physics) watches the transforms it mirrors, so that it
-// brings up to date only those that moved instead of looking at all of them.
+// What mirrors world poses (the physics' colliders) watches the transforms it mirrors, so that
+// only those that moved are brought up to date instead of all of them.
 #include "platform/transform.h"
 
 namespace dt {

@@ -83,8 +83,8 @@ class Transform {
   Vec3 localScale_{1, 1, 1};
   std::uint64_t version_ = 0;  // the change count of this transform's last set
   static inline std::uint64_t changeCount_ = 0;
-  // Who is told when this transform's world pose may have changed (the physics of its world,
-  // while a collider sits on it), and the move epoch it was last told in: one word per
+  // Who is told when this transform's world pose may have changed (the first collider on it,
+  // in the physics of its world), and the move epoch it was last told in: one word per
   // transform per epoch, however often it is set, and a subtree walked once per epoch.
   TransformWatcher* watcher_ = nullptr;
   std::uint64_t markedEpoch_ = 0;

@@ -339,6 +339,26 @@ TEST(PhysicsWorld, AQueryLooksAgainOnlyAtCollidersThatMovedEachOnce) {
   EXPECT_EQ(stats.collidersSynced - before, 2u);
 }
 
+TEST(PhysicsWorld, EveryColliderOnAMovedEntityMovesAlsoAfterOneOfThemLeaves) {
+  for (bool firstLeaves : {true, false}) {
+    World w;
+    Entity& e = addBox(w, "two", {0, 0, 5}, {1, 1, 1});
+    auto* sphere = e.add<SphereCollider>();
+    sphere->center = {0, 2, 0};
+    Physics& p = physics(w);
+    ASSERT_TRUE(p.raycast({0, 2, 0}, kForward));
+    Collider* leaving = firstLeaves ? static_cast<Collider*>(e.get<BoxCollider>()) : sphere;
+    Collider* staying = firstLeaves ? static_cast<Collider*>(sphere) : e.get<BoxCollider>();
+    leaving->setEnabled(false);
+    e.transform().setPosition({4, 0, 5});
+    const float y = firstLeaves ? 2.0f : 0.0f;
+    SCOPED_TRACE(firstLeaves ? "the box leaves" : "the sphere leaves");
+    EXPECT_FALSE(p.raycast({0, y, 0}, kForward));
+    ASSERT_TRUE(p.raycast({4, y, 0}, kForward));
+    EXPECT_EQ(p.raycast({4, y, 0}, kForward)->collider, staying);
+  }
+}
+
 TEST(PhysicsWorld, ReparentingWithoutKeepingThePoseCarriesTheCollidersBelow) {
   World w;
   Entity& left = w.createEntity("left");
