@@ -62,6 +62,7 @@ const std::vector<Executor::Form>& Executor::forms() {
       {"key down|up NAME", &Executor::key},
       {"damage PATH AMOUNT", &Executor::damage},
       {"spawn PATH X Y Z", &Executor::spawn},
+      {"destroy PATH", &Executor::destroy},
       {"move PATH X Y Z", &Executor::move},
       {"aim PATH", &Executor::aimAtEntity},
       {"aim X Y Z", &Executor::aimAtPoint},

@@ -98,6 +98,7 @@ class Executor {
   void key(const Command& c);
   void damage(const Command& c);
   void spawn(const Command& c);
+  void destroy(const Command& c);
   void move(const Command& c);
   void aimAtEntity(const Command& c);
   void aimAtPoint(const Command& c);

@@ -153,6 +153,8 @@ void Executor::spawn(const Command& c) {
   clone.setActive(true);
 }
 
+void Executor::destroy(const Command& c) { world_->destroy(entity(c.args[0])); }
+
 void Executor::move(const Command& c) {
   Entity& e = entity(c.args[0]);
   Vec3 to = pointIn(c.args, 1);
