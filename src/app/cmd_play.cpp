@@ -85,9 +85,11 @@ const dt::app::SubcommandRegistration registration(
                      "the stand-ins as the coloured boxes of before the zombie models")
            ->needs(standIns);
        command
-           .add_option("--press", args->presses,
-                       "FRAME:KEY: press the key (\"c\", \"space\", \"mouse0\" ...) before that "
-                       "frame and let go before the next, as a player would; may be repeated")
+           .add_option(
+               "--press", args->presses,
+               "FRAME:KEY[@X,Y]: press the key (\"c\", \"space\", \"mouse0\" ...) before that "
+               "frame and let go before the next, as a player would, a mouse button at "
+               "X,Y (default: the centre); may be repeated")
            ->check(kPressText);
        // The boxes are no part of the scene, so a replay without them would play another game.
        command

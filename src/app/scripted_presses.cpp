@@ -27,13 +27,31 @@ Uint8 mouseButton(const std::string& key) {
   }
 }
 
+// "X,Y" in whole pixels, neither below 0.
+bool readPlace(const std::string& text, std::optional<Vec2>& at) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  int x = -1, y = -1;
+  const char* mid = text.data() + comma;
+  const char* last = text.data() + text.size();
+  const auto [xEnd, xError] = std::from_chars(text.data(), mid, x);
+  const auto [yEnd, yError] = std::from_chars(mid + 1, last, y);
+  if (xError != std::errc{} || xEnd != mid || yError != std::errc{} || yEnd != last || x < 0 ||
+      y < 0) {
+    return false;
+  }
+  at = Vec2{static_cast<float>(x), static_cast<float>(y)};
+  return true;
+}
+
 SDL_Event eventFor(const ScriptedPress& press, bool down, Vec2 pointerAt) {
   SDL_Event e{};
   if (const Uint8 button = mouseButton(press.key)) {
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = button;
-    e.button.x = static_cast<Sint32>(pointerAt.x);
-    e.button.y = static_cast<Sint32>(pointerAt.y);
+    const Vec2 at = press.at.value_or(pointerAt);
+    e.button.x = static_cast<Sint32>(at.x);
+    e.button.y = static_cast<Sint32>(at.y);
   } else {
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.keysym.sym = SDL_GetKeyFromName(press.key.c_str());
@@ -53,6 +71,14 @@ std::optional<ScriptedPress> parseScriptedPress(const std::string& text, std::st
     return std::nullopt;
   }
   press.key = text.substr(colon + 1);
+  if (const std::size_t sign = press.key.find('@'); sign != std::string::npos) {
+    const std::string place = press.key.substr(sign + 1);
+    press.key.resize(sign);
+    if (!readPlace(place, press.at) || !mouseButton(press.key)) {
+      error = "\"" + text + "\": a place @X,Y (whole pixels) goes with a mouse button only";
+      return std::nullopt;
+    }
+  }
   if (!mouseButton(press.key) && SDL_GetKeyFromName(press.key.c_str()) == SDLK_UNKNOWN) {
     error = "\"" + press.key + "\" is no key (a key's name, as \"c\" or \"space\", or mouse0...)";
     return std::nullopt;

@@ -22,6 +22,11 @@ TEST(ScriptedPresses, ReadFrameAndKey) {
       {"1:c", true, 1, "c"},
       {"12:left shift", true, 12, "left shift"},
       {"3:mouse4", true, 3, "mouse4"},
+      {"9:mouse0@1190,340", true, 9, "mouse0"},
+      {"9:c@10,10", false, 0, ""},  // a place is a mouse button's only
+      {"9:mouse0@10", false, 0, ""},
+      {"9:mouse0@-1,5", false, 0, ""},
+      {"9:mouse0@1,5x", false, 0, ""},
       {"0:mouse0", false, 0, ""},  // frames count from 1
       {"-2:c", false, 0, ""},
       {"x:c", false, 0, ""},
@@ -62,24 +67,30 @@ std::vector<bool> heldByFrame(const std::vector<ScriptedPress>& presses, const c
 }
 
 TEST(ScriptedPresses, APressHoldsTheKeyForItsFrameOnly) {
-  EXPECT_EQ(heldByFrame({{3, "c"}}, "c", 5), (std::vector<bool>{false, false, true, false, false}));
-  EXPECT_EQ(heldByFrame({{2, "mouse0"}}, "mouse0", 4),
+  EXPECT_EQ(heldByFrame({{3, "c", {}}}, "c", 5),
+            (std::vector<bool>{false, false, true, false, false}));
+  EXPECT_EQ(heldByFrame({{2, "mouse0", {}}}, "mouse0", 4),
             (std::vector<bool>{false, true, false, false}));
   // Two frames running are one press held through both; other keys are left alone.
-  EXPECT_EQ(heldByFrame({{2, "space"}, {3, "space"}, {2, "c"}}, "space", 5),
+  EXPECT_EQ(heldByFrame({{2, "space", {}}, {3, "space", {}}, {2, "c", {}}}, "space", 5),
             (std::vector<bool>{false, true, true, false, false}));
 }
 
-TEST(ScriptedPresses, TheLeftButtonGoesDownAtTheWindowsCentre) {
-  Input input;
-  InputMapping map(input);
-  for (const SDL_Event& e : scriptedEvents({{1, "mouse0"}}, 1, kWindow * 0.5f))
-    map.handle(e, kWindow);
-  input.sample();
-  EXPECT_TRUE(input.keyPressed("mouse0"));
-  const Input::Pointer* p = input.pointer(0);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(p->position, (Vec2{640, 360}));
+TEST(ScriptedPresses, TheLeftButtonGoesDownAtTheWindowsCentreOrWhereItIsToldTo) {
+  for (const auto& [text, where] :
+       {std::pair{"1:mouse0", Vec2{640, 360}}, std::pair{"1:mouse0@1190,340", Vec2{1190, 340}}}) {
+    std::string error;
+    const auto press = parseScriptedPress(text, error);
+    ASSERT_TRUE(press) << error;
+    Input input;
+    InputMapping map(input);
+    for (const SDL_Event& e : scriptedEvents({*press}, 1, kWindow * 0.5f)) map.handle(e, kWindow);
+    input.sample();
+    EXPECT_TRUE(input.keyPressed("mouse0")) << text;
+    const Input::Pointer* p = input.pointer(0);
+    ASSERT_NE(p, nullptr) << text;
+    EXPECT_EQ(p->position, where) << text;
+  }
 }
 
 }  // namespace
