@@ -99,7 +99,8 @@ void ModelPass::collect(const ModelRenderer& renderer, bool seeThrough) {
   const GpuModel* gpu = models_.get(renderer.model.name);
   if (!gpu) return;
   const ModelAsset& asset = *gpu->asset;
-  poseNodes(asset, renderer.current, renderer.previous, renderer.blend, scratch_);
+  poseNodes(asset, renderer.current, renderer.previous, renderer.blend, scratch_,
+            renderer.nodeTurns);
   const Transform& t = renderer.entity().transform();
   const Mat4 place = poseMatrix(t.position(), t.rotation(), t.lossyScale());
   const Color tint = renderer.tint;

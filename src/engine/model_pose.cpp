@@ -173,15 +173,22 @@ void sampleNamed(const ModelAsset& model, const ClipPlayback& play, Pose& out) {
 }  // namespace
 
 void poseNodes(const ModelAsset& model, const ClipPlayback& current, const ClipPlayback& previous,
-               float blend, PoseScratch& scratch) {
+               float blend, PoseScratch& scratch, std::span<const NodeTurn> turns) {
   sampleNamed(model, current, scratch.shown);
+  Pose* pose = &scratch.shown;
   if (blend < 1) {
     sampleNamed(model, previous, scratch.fading);
     blendPoses(scratch.fading, scratch.shown, blend, scratch.mixed);
-    nodeMatrices(model, scratch.mixed, scratch.nodes);
-  } else {
-    nodeMatrices(model, scratch.shown, scratch.nodes);
+    pose = &scratch.mixed;
   }
+  for (const NodeTurn& t : turns) {
+    const int node = model.findNode(t.node);
+    if (node < 0) continue;
+    NodePose& p = (*pose)[static_cast<std::size_t>(node)];
+    p.rotation = p.rotation * t.turn;
+  }
+  nodeMatrices(model, *pose, scratch.nodes);
+  scratch.posed = pose;
 }
 
 }  // namespace dt

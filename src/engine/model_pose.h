@@ -38,9 +38,12 @@ void skinPalette(const ModelSkin& skin, const std::vector<Mat4>& nodes, std::vec
 
 }  // namespace dt
 
+#include <span>
+
 namespace dt {
 
 struct ClipPlayback;
+struct NodeTurn;
 
 /// Poses kept between calls, so that posing a crowd allocates nothing after the first model.
 struct PoseScratch {
@@ -48,11 +51,14 @@ struct PoseScratch {
   Pose fading;
   Pose mixed;
   std::vector<Mat4> nodes;
+  const Pose* posed = nullptr;  ///< Which of the poses above the nodes were made from.
 };
 
 /// The node matrices (into scratch.nodes) of the model showing `current`, faded in over
-/// `previous` by `blend` (1: current alone). An unknown or empty clip shows the rest pose.
+/// `previous` by `blend` (1: current alone), with each of `turns` applied to its node after the
+/// clips (a turn naming no node of the model is skipped). An unknown or empty clip shows the rest
+/// pose.
 void poseNodes(const ModelAsset& model, const ClipPlayback& current, const ClipPlayback& previous,
-               float blend, PoseScratch& scratch);
+               float blend, PoseScratch& scratch, std::span<const NodeTurn> turns = {});
 
 }  // namespace dt

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/model_pose.h"
+#include "platform/model.h"
 
 namespace dt {
 namespace {
@@ -135,6 +136,43 @@ TEST(ModelPose, BlendEndsAreItsInputsAndTheMiddleLiesBetween) {
   blendPoses(idle, run, 0.5f, out);
   float whole = angleBetween(idle[chest].rotation, run[chest].rotation);
   EXPECT_NEAR(angleBetween(out[chest].rotation, idle[chest].rotation), whole / 2, whole * 0.05f);
+}
+
+// A turn given to a named node turns that node about its own origin and carries its children
+// round with it; its parent and the nodes beside it stay as the clip left them.
+TEST(ModelPose, ATurnedNodeCarriesItsChildrenAndLeavesTheRestAlone) {
+  const ModelAsset model = load("securitycamera");
+  const auto mount = static_cast<std::size_t>(model.findNode("securitycamera"));
+  const auto head = static_cast<std::size_t>(model.findNode("head"));
+  ASSERT_EQ(model.nodes[head].parent, static_cast<int>(mount));
+  const Quat quarter = angleAxis(90, {0, 1, 0});
+  const auto origin = [](const Mat4& m) { return projectPoint(m, {0, 0, 0}); };
+  const auto ahead = [](const Mat4& m) { return projectPoint(m, {0, 0, 1}) - projectPoint(m, {}); };
+  PoseScratch rest, turned;
+  poseNodes(model, {}, {}, 1, rest);
+  const Vec3 headAt = origin(rest.nodes[head]);
+  ASSERT_GT(length(Vec3{headAt.x, 0, headAt.z}), 0.1f) << "the head sits off the mount's axis";
+
+  struct Case {
+    const char* node;
+    Vec3 headAt;     // where the head's origin goes
+    Vec3 headAhead;  // where the head's forward points
+    Vec3 mountAhead;
+  };
+  const Case cases[] = {
+      {"head", headAt, quarter * Vec3{0, 0, 1}, {0, 0, 1}},
+      {"securitycamera", quarter * headAt, quarter * Vec3{0, 0, 1}, quarter * Vec3{0, 0, 1}},
+      {"no such node", headAt, {0, 0, 1}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    const NodeTurn turns[] = {{c.node, quarter}};
+    poseNodes(model, {}, {}, 1, turned, turns);
+    EXPECT_LT(distance(origin(turned.nodes[head]), c.headAt), 1e-4f);
+    EXPECT_LT(distance(ahead(turned.nodes[head]), c.headAhead), 1e-4f);
+    EXPECT_LT(distance(origin(turned.nodes[mount]), origin(rest.nodes[mount])), 1e-4f);
+    EXPECT_LT(distance(ahead(turned.nodes[mount]), c.mountAhead), 1e-4f);
+  }
 }
 
 // --- refused files --------------------------------------------------------------------------

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/collider.h"
+#include "platform/kit/input_state.h"
+#include "platform/model.h"
 #include "platform/path_follower.h"
+#include "props/backrotation.h"
+#include "props/fanrotation.h"
 #include "props_world.h"
 
 namespace props_test {
@@ -40,6 +44,78 @@ TEST(MissionScene, TheHelicoptersPathEndsInTheLandingVolumeAndCrossesTheDestinat
   EXPECT_FALSE(inside(*destination, path->waypoints.back()->transform().position()))
       << "in other levels the helicopter flies on past it";
   dt::log::setEcho(true);
+}
+
+class MissionModels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dt::log::setEcho(false);
+    ASSERT_TRUE(world.loadSceneNow("mission"));
+  }
+  void TearDown() override { dt::log::setEcho(true); }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) world.frame(kFrame);
+  }
+  /// The named node of the model on `path`, as posed now.
+  dt::NodePlace node(const char* path, const char* name) {
+    const dt::Entity* e = world.find(path);
+    const dt::ModelRenderer* model = e ? e->get<dt::ModelRenderer>() : nullptr;
+    EXPECT_NE(model, nullptr) << path;
+    const std::optional<dt::NodePlace> place = model ? model->nodePlace(name) : std::nullopt;
+    EXPECT_TRUE(place) << path << " " << name;
+    return place.value_or(dt::NodePlace{});
+  }
+  /// How far `a` is turned from `b` about the world axis `axis`, degrees in -180 to 180.
+  static float turnAbout(dt::Quat a, dt::Quat b, dt::Vec3 axis) {
+    const dt::Vec3 side = std::fabs(axis.y) < 0.9f ? dt::Vec3{0, 1, 0} : dt::Vec3{1, 0, 0};
+    const dt::Vec3 from = dt::normalized(dt::cross(axis, side));
+    const dt::Vec3 to = (a * dt::inverse(b)) * from;
+    return std::atan2(dt::dot(dt::cross(from, to), axis), dt::dot(from, to)) * dt::kRadToDeg;
+  }
+
+  dt::World world{dt::WorldConfig{{std::string(DT_SOURCE_DIR) + "/scenes"}, nullptr, 1}};
+};
+
+// The spinners turn the rotors of the one helicopter model, each about its own axis, while the hull
+// flies on unturned by them.
+TEST_F(MissionModels, TheSpinnersTurnTheHelicoptersRotorsAndNothingElse) {
+  frames(1);
+  const dt::NodePlace hull0 = node("helicopter/model", "helicopter");
+  const dt::NodePlace rotor0 = node("helicopter/model", "rotor");
+  const dt::NodePlace tail0 = node("helicopter/model", "tailrotor");
+  frames(1);
+  const dt::NodePlace hull = node("helicopter/model", "helicopter");
+  const dt::Quat flown = hull.rotation * dt::inverse(hull0.rotation);  // the path's own turn
+  EXPECT_NEAR(turnAbout(node("helicopter/model", "rotor").rotation, flown * rotor0.rotation,
+                        hull.rotation * dt::Vec3{0, 1, 0}),
+              fanrotation::kDegreesPerFrame, 0.01f);
+  EXPECT_NEAR(turnAbout(node("helicopter/model", "tailrotor").rotation, flown * tail0.rotation,
+                        hull.rotation * dt::Vec3{1, 0, 0}),
+              backrotation::kDegreesPerFrame, 0.01f);
+  // Each rotor stays on its hub.
+  const dt::Entity* heli = world.find("helicopter");
+  EXPECT_LT(dt::distance(
+                heli->transform().inverseTransformPoint(node("helicopter/model", "rotor").position),
+                dt::Vec3{0, 1.12f, 0}),
+            0.01f);
+}
+
+// The security camera's head follows the player's eye as the player walks; its mount stays put.
+TEST_F(MissionModels, TheSecurityCamerasHeadWatchesThePlayersEyeAndTheMountStays) {
+  const dt::Entity* eye = world.find("Player/LookPivot/MainCamera");
+  ASSERT_NE(eye, nullptr);
+  auto* input = world.find("Player")->get<dt::InputState>();
+  frames(1);
+  const dt::Quat mount = node("securitycamera/model", "securitycamera").rotation;
+  for (dt::Vec2 stick : {dt::Vec2{1, 0}, dt::Vec2{0, 1}}) {
+    input->moveInput = stick;  // as the stick writes it
+    frames(60);
+    const dt::NodePlace head = node("securitycamera/model", "head");
+    const dt::Vec3 toEye = dt::normalized(eye->transform().position() - head.position);
+    EXPECT_GT(dt::dot(head.rotation * dt::Vec3{0, 0, 1}, toEye), 0.999f);
+    EXPECT_LT(dt::angleBetween(node("securitycamera/model", "securitycamera").rotation, mount),
+              0.01f);
+  }
 }
 
 }  // namespace
