@@ -12,6 +12,7 @@
 #include "platform/kit/grenade_fuse.h"
 #include "platform/kit/player_status.h"
 #include "platform/kit/weapon_inventory.h"
+#include "platform/model.h"
 #include "platform/registry.h"
 #include "platform/rigid_body.h"
 #include "platform/transform.h"
@@ -80,6 +81,10 @@ void WeaponState::shoot() {
 }
 
 Vec3 WeaponState::muzzle() const {
+  // The shown arms' gun marks its muzzle, where it is in the clip playing (a recoil, a reload).
+  if (const auto* arms = entity().getInChildren<ModelRenderer>(); arms && arms->enabled()) {
+    if (const std::optional<NodePlace> m = arms->nodePlace("muzzle")) return m->position;
+  }
   PlayerStatus* player = holder();
   const Entity* eye = player && player->mainCamera ? player->mainCamera.get() : &entity();
   const Transform& t = eye->transform();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animator.h"
+#include "platform/model.h"
 #include "weapon_fixture.h"
 
 namespace dt::kit_test {
@@ -84,6 +86,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShotEffects,
                                            ShotCase{"Wall", Ahead::Wall, true, false, false},
                                            ShotCase{"Zombie", Ahead::Zombie, false, true, true}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// With the arms shown under the gun, the flash and the tracer leave the arms' `muzzle` node, as
+// the arms stand and the fire clip has moved it, and follow the arms when they move.
+TEST_F(WeaponTest, TheFlashLeavesTheMuzzleOfTheArmsShown) {
+  WeaponState& gun = addWeapon();
+  gun.fireRate = 0.5f;
+  gun.range = 50;
+  gun.bulletsLeft = 5;
+  auto* animator = gun.entity().add<Animator>();
+  ASSERT_EQ(animator->setStates({"fire: Fire!", "idle"}), "");
+  weapons->transform().setLocalPosition({0.18f, -0.16f, 0.45f});  // as the round holds them
+  Entity& arms = world.createEntity("arms");
+  arms.setParent(&gun.entity(), false);
+  arms.transform().setLocalPosition({-0.18f, 0.16f, -0.45f});
+  auto* model = arms.add<ModelRenderer>();
+  model->model = Model{"arms_pistol"};
+  frames(8, kStep);
+  CombatEffects& fx = combatEffects(world);
+
+  std::optional<Vec3> first;
+  for (const Vec3 shift : {Vec3{}, Vec3{0.3f, -0.1f, 0.2f}}) {
+    SCOPED_TRACE(shift.x);
+    arms.transform().setLocalPosition(Vec3{-0.18f, 0.16f, -0.45f} + shift);
+    input->fireHold = true;
+    frames(1, 1.0f / 60);
+    input->fireHold = false;
+    const CombatEffect* flash = find(fx, EffectKind::MuzzleFlash);
+    ASSERT_NE(flash, nullptr);
+    const std::optional<NodePlace> muzzle = model->nodePlace("muzzle");
+    ASSERT_TRUE(muzzle);
+    EXPECT_LT(distance(flash->from, muzzle->position), 0.05f) << "a frame of the fire clip apart";
+    EXPECT_LT(distance(find(fx, EffectKind::Tracer)->from, flash->from), 1e-4f);
+    EXPECT_GT(flash->from.z, 0.3f) << "ahead of the eye";
+    if (first) {
+      EXPECT_LT(distance(flash->from - *first, shift), 0.01f);
+    }
+    first = flash->from;
+    frames(8, kStep);
+  }
+}
 
 TEST_F(WeaponTest, AStrikeRaisesNoShotEffects) {
   WeaponState& gun = addWeapon();

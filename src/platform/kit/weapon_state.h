@@ -116,7 +116,8 @@ class WeaponState : public Component {
   /// Deals `amount` to the first thing along the line of sight within `reach` and tells what
   /// the line met, for the shot's effects.
   SightHit hitAlongSight(float amount, float reach);
-  /// Where a shot seen from the eye leaves the gun: ahead, right of and below the eye.
+  /// Where a shot seen from the eye leaves the gun: the `muzzle` node of the model shown under the
+  /// weapon (the arms holding it), else a point ahead, right of and below the eye.
   Vec3 muzzle() const;
   Routine swing();
   void finishReload();
