@@ -77,6 +77,11 @@ void PlayerAvatar::onLateFrame() {
   const PlayerView* rig = view();
   bool show = rig && rig->thirdPerson();
   if (model->activeSelf() != show) model->setActive(show);
+  if (firstPersonModels) {
+    for (ModelRenderer* arms : firstPersonModels->getAllInChildren<ModelRenderer>(true)) {
+      if (arms->enabled() == show) arms->setEnabled(!show);
+    }
+  }
   fadeWhileCoveringAim();
   animateBody();
 }
@@ -125,6 +130,7 @@ static const Registration<PlayerAvatar> registration(
           .field("constantLooking", &PlayerAvatar::constantLooking)
           .field("lastFirstPersonTime", &PlayerAvatar::lastFirstPersonTime)
           .field("player", &PlayerAvatar::player)
+          .field("firstPersonModels", &PlayerAvatar::firstPersonModels)
           .field("coveringAlpha", &PlayerAvatar::coveringAlpha)
           .field("fadeSpeed", &PlayerAvatar::fadeSpeed)
           .field("modelCenter", &PlayerAvatar::modelCenter)

@@ -36,6 +36,10 @@ class PlayerAvatar : public Component {
   float lastFirstPersonTime = 0;
   /// The player whose main camera carries the rig; found above this entity when empty.
   Handle<PlayerStatus> player;
+  /// What only first person shows, the arms holding each weapon: every model under it is drawn
+  /// while the body is hidden and left undrawn while the body shows (its entities stay active, so
+  /// the weapons keep working). None when empty.
+  Handle<Entity> firstPersonModels;
 
   /// Share of its shapes' own alpha the body keeps while it covers the aim. [Limit: 0 to 1]
   float coveringAlpha = 0.3f;
