@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/glb_image_views.h"
 #include "engine/gltf_accessor.h"
 
 namespace dt {
@@ -493,6 +494,7 @@ std::string readGltf(std::span<const std::uint8_t> bytes, ModelAsset& out) {
   tinygltf::Model model;
   std::string err, warn;
   if (bytes.size() > std::numeric_limits<unsigned int>::max()) return "too large";
+  if (std::string error = checkImageViews(bytes); !error.empty()) return error;
   if (!loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(),
                                    static_cast<unsigned int>(bytes.size()), "")) {
     return err.empty() ? std::string("not readable glTF") : firstLine(err);

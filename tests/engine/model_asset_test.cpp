@@ -248,6 +248,14 @@ TEST(ModelAsset, DamagedAndForeignFilesAreRefusedWithOneLine) {
          });
        },
        "components"},
+      {"picture's view past its buffer",
+       [] {
+         return edited([](nlohmann::json& j) {
+           const int view = j["images"][0]["bufferView"];
+           j["bufferViews"][view]["byteLength"] = j["buffers"][0]["byteLength"];
+         });
+       },
+       "image 0's buffer view runs past the end of its buffer"},
       {"accessor past its view",
        [] { return edited([](nlohmann::json& j) { j["accessors"][0]["count"] = 100000000; }); },
        "past the end"},
