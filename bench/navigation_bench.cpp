@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_random.h"
 #include "engine/nav_system.h"
 #include "platform/entity.h"
 #include "platform/log.h"
@@ -33,24 +34,10 @@ constexpr int kMeasuredFrames = 600;
 constexpr float kTargetOrbit = 20;
 constexpr float kTargetSpeed = 1.5f;
 
-// A small fixed-seed generator, so every run builds the same level and crowd.
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float next01() {
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-  float range(float lo, float hi) { return lo + (hi - lo) * next01(); }
-
- private:
-  std::uint32_t state_;
-};
-
 NavGeometry standInLevel() {
   NavGeometry g;
   g.addBox({0, -0.5f, 0}, {50, 0.5f, 50});
-  Lcg rng(60);
+  bench::Lcg rng(60);
   int placed = 0;
   while (placed < 60) {
     Vec3 at{rng.range(-46, 46), 1, rng.range(-46, 46)};
@@ -84,7 +71,7 @@ NavigationConfig configFor(NavMeshCache& cache) {
 // Random points of the level on its mesh, the same for every variant.
 std::vector<Vec3> startPoints(NavigationSystem& nav, int count) {
   std::vector<Vec3> points;
-  Lcg rng(1000);
+  bench::Lcg rng(1000);
   while (static_cast<int>(points.size()) < count) {
     if (auto p = nav.samplePosition({rng.range(-48, 48), 0, rng.range(-48, 48)}, 0.5f)) {
       points.push_back(*p);
@@ -149,8 +136,8 @@ void runPlain(benchmark::State& state, bool avoidance) {
   log::setEcho(false);
   const int count = static_cast<int>(state.range(0));
   NavBakeResult baked = bakeNavMesh(level(), NavBakeSettings{});
-  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(baked.data.size()),
-                                                   DT_ALLOC_PERM));
+  auto* data =
+      static_cast<unsigned char*>(dtAlloc(static_cast<int>(baked.data.size()), DT_ALLOC_PERM));
   std::memcpy(data, baked.data.data(), baked.data.size());
   std::unique_ptr<dtNavMesh, DetourFree> mesh(dtAllocNavMesh());
   mesh->init(data, static_cast<int>(baked.data.size()), DT_TILE_FREE_DATA);
@@ -211,7 +198,8 @@ void BM_CrowdPlainSeparationOnly(benchmark::State& state) { runPlain(state, fals
 
 void checkSource(benchmark::State& state, const NavBakeReport& report, NavBakeSource expected) {
   if (report.source != expected) {
-    state.SkipWithError((std::string("mesh came from ") + navBakeSourceName(report.source)).c_str());
+    state.SkipWithError(
+        (std::string("mesh came from ") + navBakeSourceName(report.source)).c_str());
   }
 }
 
@@ -291,9 +279,7 @@ void roundMesh(benchmark::State& state, NavBakeSource expected, bool freshCacheE
   if (!folder.empty()) std::filesystem::remove_all(folder);
 }
 
-void BM_RoundMeshUncached(benchmark::State& state) {
-  roundMesh(state, NavBakeSource::Baked, true);
-}
+void BM_RoundMeshUncached(benchmark::State& state) { roundMesh(state, NavBakeSource::Baked, true); }
 void BM_RoundMeshMemoryCache(benchmark::State& state) {
   roundMesh(state, NavBakeSource::MemoryCache, false);
 }
@@ -308,13 +294,21 @@ void crowdSizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(BM_CrowdOurs)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdOurs)
+    ->Apply(crowdSizes)
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdOursAvoidanceForAll)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdOursAvoidanceForAll)
+    ->Apply(crowdSizes)
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdPlainAvoidanceForAll)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdPlainAvoidanceForAll)
+    ->Apply(crowdSizes)
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrowdPlainSeparationOnly)->Apply(crowdSizes)->Iterations(kMeasuredFrames)
+BENCHMARK(BM_CrowdPlainSeparationOnly)
+    ->Apply(crowdSizes)
+    ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshUncached)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelMeshMemoryCache)->Unit(benchmark::kMillisecond);

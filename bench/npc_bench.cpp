@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_random.h"
 #include "engine/nav_system.h"
 #include "npc/AI.h"
 #include "platform/audio.h"
@@ -34,20 +35,6 @@ constexpr float kWalkSpeed = 1.5f;
 constexpr float kArenaHalf = 36;
 /// Enough for any frame's strikes, and small enough that a strike still shows in a float.
 constexpr float kHealth = 1e6f;
-constexpr const char* kKinds[] = {"Zombies/simplezombie", "Zombies/knifezombie",
-                                  "Zombies/mutantzombie"};
-
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float range(float lo, float hi) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 dt::Vec3 playerAt(int frame) {
   const float angle = kWalkSpeed * kFrame * static_cast<float>(frame) / kCircleRadius;
@@ -68,10 +55,10 @@ struct Round {
     dt::Entity* player = world.find("Player");
     motor = player->get<dt::PlayerMotor>();
     status = player->get<dt::PlayerStatus>();
-    Lcg rng(6);
+    bench::Lcg rng(6);
     for (int i = 0; i < zombies; ++i) {
-      dt::Entity* kind = world.findIncludingInactive(kKinds[i % 3]);
-      if (!kind || !kind->get<AI>()) return std::string(kKinds[i % 3]) + " has no AI";
+      dt::Entity* kind = world.findIncludingInactive(bench::kZombieKinds[i % 3]);
+      if (!kind || !kind->get<AI>()) return std::string(bench::kZombieKinds[i % 3]) + " has no AI";
       const dt::Vec3 at{rng.range(-kArenaHalf, kArenaHalf), 0, rng.range(-kArenaHalf, kArenaHalf)};
       world.instantiate(*kind, at, dt::Quat::identity()).setActive(true);
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_random.h"
 #include "driver/scenario/executor.h"
 #include "engine/nav_system.h"
 #include "platform/audio.h"
@@ -27,20 +28,6 @@ namespace {
 constexpr int kWarmupFrames = 600;
 constexpr int kMeasuredFrames = 600;
 constexpr float kYardHalf = 36;
-constexpr const char* kKinds[] = {"Zombies/simplezombie", "Zombies/knifezombie",
-                                  "Zombies/mutantzombie"};
-
-class Lcg {
- public:
-  explicit Lcg(std::uint32_t seed) : state_(seed) {}
-  float range(float lo, float hi) {
-    state_ = state_ * 1664525u + 1013904223u;
-    return lo + (hi - lo) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-
- private:
-  std::uint32_t state_;
-};
 
 /// The script that sets the round up: `deadtime run` of this text is the same round.
 std::string setUpScript(int zombies) {
@@ -49,11 +36,11 @@ std::string setUpScript(int zombies) {
     << "set Player PlayerStatus.maximumHitPoints 1e12\n"
     << "set Player PlayerStatus.hitPoints 1e12\n"
     << "frames 1\n";
-  Lcg rng(6);
+  bench::Lcg rng(6);
   for (int i = 0; i < zombies; ++i) {
     const float x = rng.range(-kYardHalf, kYardHalf);
     const float z = rng.range(-kYardHalf, kYardHalf);
-    s << "spawn " << kKinds[i % 3] << " " << x << " 0 " << z << "\n";
+    s << "spawn " << bench::kZombieKinds[i % 3] << " " << x << " 0 " << z << "\n";
   }
   s << "frames " << kWarmupFrames << "\n";
   return s.str();
