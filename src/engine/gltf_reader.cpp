@@ -442,14 +442,19 @@ class Converter {
 
   /// glTF is right-handed (+Y up, +Z forward, +X to the model's left); the engine is
   /// left-handed with +X to the right. Mirroring X turns one into the other: a point's x, a
-  /// rotation's y and z, and a matrix conjugated by the mirror. The mirror also turns the
-  /// triangles' winding from glTF's anticlockwise front faces into the engine's clockwise ones.
+  /// rotation's y and z, and a matrix conjugated by the mirror. A mirror also reverses every
+  /// triangle's turn, so that its winding would point into the model; two corners swap places to
+  /// wind it along its outward normal again, as the engine's own shapes are wound (front faces
+  /// turn clockwise on screen).
   void toEngineAxes() {
     for (ModelMesh& mesh : out_.meshes) {
       for (ModelPrimitive& p : mesh.primitives) {
         for (ModelVertex& v : p.vertices) {
           v.position.x = -v.position.x;
           v.normal.x = -v.normal.x;
+        }
+        for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+          std::swap(p.indices[t + 1], p.indices[t + 2]);
         }
       }
     }

@@ -6,7 +6,7 @@
 //                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
 //                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
 //                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H]
-//                       [--dark X Y W H MIN] [--warm X Y W H MIN] [--few-warm X Y W H MAX] ...
+//                       [--grey X Y W H MIN] [--warm X Y W H MIN] [--few-warm X Y W H MAX] ...
 //
 //   --size         the picture is W x H pixels
 //   --sky-rows     the top N rows are sky: each row even from side to side (the gradient runs
@@ -21,8 +21,10 @@
 //   --alike        the SIDE x SIDE squares at X1, Y1 and X2, Y2 have mean colours within
 //                  TOLERANCE per channel: a spot just inside a widget's corner against one just
 //                  outside it, alike where the widget draws nothing there (a round icon's corner)
-//   --dark         at least MIN near-black pixels (every channel <= 40) in the rectangle: a dark
-//                  model (a gun, a body) covering the place it stands against the lighter sky
+//   --grey         at least MIN lit grey pixels (channels within 12 of each other, each from 55
+//                  to 220) in the rectangle: a model's metal lit from the eye's side (a gun's
+//                  slide), neither the dusk sky behind it, whose red stands well above its green,
+//                  nor the near-black of a part lit from behind
 //   --warm         at least MIN warm light pixels (red >= 200, green >= 140, red above blue by
 //                  60 or more) in the rectangle: a muzzle flash's glow where the gun is dark
 //   --few-warm     at most MAX warm light pixels in the rectangle: no flash there
@@ -137,11 +139,13 @@ class Checker {
     }
   }
 
-  void dark(int x0, int y0, int w, int h, int wanted) {
-    const int count =
-        countWhere(x0, y0, w, h, [](Rgb p) { return p.r <= 40 && p.g <= 40 && p.b <= 40; });
+  void grey(int x0, int y0, int w, int h, int wanted) {
+    const int count = countWhere(x0, y0, w, h, [](Rgb p) {
+      const double low = std::min({p.r, p.g, p.b}), high = std::max({p.r, p.g, p.b});
+      return high - low <= 12 && low >= 55 && high <= 220;
+    });
     if (count < wanted) {
-      fail(std::to_string(count) + " dark pixels in " + area(x0, y0, w, h) +
+      fail(std::to_string(count) + " lit grey pixels in " + area(x0, y0, w, h) +
            ", expected at least " + std::to_string(wanted));
     }
   }
@@ -303,8 +307,8 @@ int main(int argc, char** argv) {
         check.warm(x, y, w, h, 0, count);
       }
       i += 6;
-    } else if (name == "--dark") {
-      check.dark(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+    } else if (name == "--grey") {
+      check.grey(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
                  static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
                  static_cast<int>(number(i + 5)));
       i += 6;

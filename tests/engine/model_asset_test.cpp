@@ -50,6 +50,32 @@ TEST(ModelAsset, EveryShippedModelReads) {
   EXPECT_GE(count, 30);
 }
 
+// Read into the engine's left-handed axes, a model's triangles are wound as the engine's own
+// shapes are: along their outward normal. Wound the other way round, the renderer culls the faces
+// turned to the eye and shows the far ones from inside, lit as if from behind.
+TEST(ModelAsset, TrianglesAreWoundAlongTheirNormals) {
+  for (const fs::directory_entry& e : fs::directory_iterator(kModels)) {
+    std::string error;
+    std::optional<ModelAsset> model = readModelFile(e.path().string(), error);
+    ASSERT_TRUE(model) << error;
+    int agree = 0, disagree = 0;
+    for (const ModelMesh& mesh : model->meshes) {
+      for (const ModelPrimitive& p : mesh.primitives) {
+        for (std::size_t t = 0; t + 2 < p.indices.size(); t += 3) {
+          const ModelVertex& a = p.vertices[p.indices[t]];
+          const ModelVertex& b = p.vertices[p.indices[t + 1]];
+          const ModelVertex& c = p.vertices[p.indices[t + 2]];
+          const Vec3 face = cross(b.position - a.position, c.position - a.position);
+          if (length(face) < 1e-9f) continue;  // a sliver says nothing about its side
+          (dot(face, a.normal + b.normal + c.normal) > 0 ? agree : disagree) += 1;
+        }
+      }
+    }
+    EXPECT_GT(agree, 0) << e.path();
+    EXPECT_EQ(disagree, 0) << e.path() << ": " << agree << " triangles agree";
+  }
+}
+
 TEST(ModelAsset, ZombiesCarryTheirClipsSkinAndTexture) {
   for (const char* kind : {"zombie_walker", "zombie_knife", "zombie_mutant"}) {
     ModelAsset model = load(kind);
