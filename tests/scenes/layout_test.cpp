@@ -247,7 +247,11 @@ TEST_P(ShippedLayoutTest, NoTwoTargetsOverlapAndEveryWidgetIsOnScreen) {
   view.reach(w);
   if (HasFatalFailure()) return;
   if (view.dialog) {
-    ASSERT_TRUE(w.entity(view.dialog).activeInHierarchy()) << view.dialog;
+    const dt::Entity& dialog = w.entity(view.dialog);
+    ASSERT_TRUE(dialog.activeInHierarchy()) << view.dialog;
+    // Only a dialog on top keeps the buttons under it out of reach, as targets() takes it to.
+    const dt::UIDialog* top = dt::topDialog(w.world);
+    ASSERT_TRUE(top && &top->entity() == &dialog) << view.dialog << " is not the dialog on top";
   }
 
   const auto pressable = targets(w, view);
