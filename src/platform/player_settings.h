@@ -16,7 +16,7 @@ struct PlayerSettings {
   float lookSpeed = 1;
   /// Moving the mouse or a finger up looks down.
   bool invertLook = false;
-  /// Shadows are drawn. Kept for the renderer, which has no shadows yet.
+  /// The sun casts shadows; the window reads it every frame, so a switch shows at once.
   bool shadows = true;
 };
 
