@@ -28,4 +28,14 @@ play=(play --scene Gameplay --frames 400 --seed 1 --data-dir "$data")
   --bright 400 47 224 76 200 \
   --bright 188 15 56 33 150
 
+# Escape at frame 400: the pause dialog with its Resume, and none of the crosshair's and the fire
+# button's red anywhere, nor the white of the stick, the view, fire and pause buttons.
+"${display[@]}" "$deadtime" play --scene Gameplay --frames 402 --seed 1 --data-dir "$data" \
+  --press 400:escape --screenshot "$out/paused.png"
+"$check" "$out/paused.png" --size 1280 720 \
+  --bright 470 268 340 84 400 \
+  --few 225 35 35 30 40 \
+  --few-bright 60 428 232 232 0 --few-bright 1116 378 88 88 0 \
+  --few-bright 1066 506 156 156 0 --few-bright 1186 22 72 72 0
+
 echo "window/round-hud: pictures in $out"
