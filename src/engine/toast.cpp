@@ -24,14 +24,16 @@ Entity* liveToast(const World& world) {
   return nullptr;
 }
 
-// Above the bottom row of buttons and clear of the banner strip in the bottom-left corner.
+// Along the bottom edge, under the screens' bottom row of buttons and beside the banner strip in
+// the bottom-left corner: above that row it hid the labels the line is about (the price a refused
+// Buy falls short of).
 Entity& makeToast(World& world) {
   Entity& root = world.createEntity(kToastName);
   auto* rect = root.add<UIRect>();
   rect->anchor = {0.5f, 1};
   rect->pivot = {0.5f, 1};
-  rect->offset = {0, -196};
-  rect->size = {640, 60};
+  rect->offset = {0, -8};
+  rect->size = {640, 52};
   root.add<UIImage>()->color = {0.05f, 0.06f, 0.09f, 0.88f};
   root.add<Toast>();
   Entity& line = world.createEntity("text");

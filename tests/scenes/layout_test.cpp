@@ -16,6 +16,7 @@
 #include "platform/kit/player_status.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "platform/toast.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "round/gameplay.h"
@@ -232,7 +233,8 @@ std::vector<std::pair<std::string, dt::ScreenRect>> targets(const LayoutWorld& w
   return out;
 }
 
-class ShippedLayoutTest : public ::testing::TestWithParam<std::tuple<View, Screen>> {
+// The log stays quiet while the screens are reached.
+class QuietLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dt::log::setEcho(false);
@@ -240,6 +242,9 @@ class ShippedLayoutTest : public ::testing::TestWithParam<std::tuple<View, Scree
   }
   void TearDown() override { dt::log::setEcho(true); }
 };
+
+class ShippedLayoutTest : public QuietLogTest,
+                          public ::testing::WithParamInterface<std::tuple<View, Screen>> {};
 
 TEST_P(ShippedLayoutTest, NoTwoTargetsOverlapAndEveryWidgetIsOnScreen) {
   const auto& [view, screen] = GetParam();
@@ -290,6 +295,72 @@ TEST_P(ShippedLayoutTest, NoTwoTargetsOverlapAndEveryWidgetIsOnScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLayoutTest,
                          ::testing::Combine(::testing::ValuesIn(kViews),
+                                            ::testing::ValuesIn(kScreens)),
+                         [](const auto& param) {
+                           return std::string(std::get<0>(param.param).name) + "_" +
+                                  std::get<1>(param.param).name;
+                         });
+
+/// A toast as a player brings one up: the shop's Buy short of the price, the menu's Rate us with no
+/// browser to start.
+struct ToastView {
+  const char* name;
+  std::function<void(LayoutWorld&)> reach;
+};
+
+const ToastView kToastViews[] = {
+    {"ShopNotEnoughCoins",
+     [](LayoutWorld& w) {
+       w.openShop();
+       w.tap("Canvas/onnext");
+       for (int i = 0; i < 5; ++i) {
+         const std::string buy = "Canvas/carepuipandbuybutton" + std::to_string(i);
+         if (w.entity(buy).activeInHierarchy()) return w.tap(buy);
+       }
+       FAIL() << "no Buy button shown";
+     }},
+    {"MenuNoBrowser",
+     [](LayoutWorld& w) {
+       w.openMenu();
+       w.tap("Canvas/Onrateusclick");
+     }},
+};
+
+void PrintTo(const ToastView& v, std::ostream* out) { *out << v.name; }
+
+class ToastLayoutTest : public QuietLogTest,
+                        public ::testing::WithParamInterface<std::tuple<ToastView, Screen>> {};
+
+// What the toast tells of must stay readable beside it: the price a refused Buy falls short of,
+// the button that was pressed.
+TEST_P(ToastLayoutTest, AToastCoversNoTextAndNothingToPress) {
+  const auto& [view, screen] = GetParam();
+  LayoutWorld w(screen.size);
+  view.reach(w);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(dt::toastText(w.world).empty()) << "no toast is up";
+  const dt::Entity& toast = w.entity("Toast");
+  const dt::ScreenRect shown = w.rectOf(toast);
+
+  const View plain{view.name, {}, nullptr, {}};
+  for (const auto& [path, rect] : targets(w, plain)) {
+    EXPECT_FALSE(overlap(shown, rect))
+        << "the toast (" << describe(shown) << ") covers " << path << " (" << describe(rect) << ")";
+  }
+  for (const dt::Entity* e : w.world.entities()) {
+    const dt::UIText* text = e->get<dt::UIText>();
+    if (!e->activeInHierarchy() || !text || text->text().empty() || e->isDescendantOf(toast)) {
+      continue;
+    }
+    const dt::ScreenRect r = w.rectOf(*e);
+    EXPECT_FALSE(overlap(shown, r))
+        << "the toast (" << describe(shown) << ") covers the text \"" << text->text() << "\" of "
+        << e->path() << " (" << describe(r) << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ToastLayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kToastViews),
                                             ::testing::ValuesIn(kScreens)),
                          [](const auto& param) {
                            return std::string(std::get<0>(param.param).name) + "_" +
