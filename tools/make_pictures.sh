@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the game's screens under docs/pictures/: the menu, the shop with each of
 # its guns on the turntable, the round (third person as it starts, first person, a shot with its
-# flash, a kill) and the mission. The game plays each screen in a 1280 x 720 window on a virtual
+# flash, a kill) and the mission, with its key door seen shut from afar and opened close by. The game plays each screen in a 1280 x 720 window on a virtual
 # display and writes the frame, which is halved and stored as a compressed PNG. A save of its own
 # (the privacy notice seen, a few coins) keeps the player's save out of it, and a fixed seed, fixed
 # frames and presses made at chosen frames (`play --press`) make every run give the same bytes.
@@ -71,3 +71,10 @@ shoot round-first-person round Gameplay 334 --press 30:c
 shoot round-shot round Gameplay 421 --press 30:c --press 420:mouse0
 shoot round-kill round Gameplay 350 --press 30:c
 shoot mission common mission 240
+# The key door opened: the mission as shipped, but with the player starting in the door's volume
+# facing it, so that its button shows; the left button taps it and the leaf has swung open a
+# second and a half later (as the window check window/mission-door does).
+mkdir -p "$work/scenes"
+sed 's/"position": \[0, 0, -22\]/"position": [-8, 0, -11.5]/' "$root/scenes/mission.json" \
+  >"$work/scenes/mission.json"
+DEADTIME_SCENES=$work/scenes shoot mission-door common mission 100 --press 10:mouse0@1090,600

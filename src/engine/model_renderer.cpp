@@ -1,4 +1,5 @@
-// Scene fields of the model renderer, its named nodes, and the link that turns one of them.
+// Scene fields of the model renderer, its named nodes, the link that turns one of them and the
+// follower that an entity keeps at one.
 #include "engine/field_limits.h"
 #include "engine/mat4.h"
 #include "engine/model_cache.h"
@@ -44,6 +45,16 @@ void ModelNodeLink::onLateFrame() {
   renderer->turnNode(node, normalized(relative));
 }
 
+void ModelNodeFollower::onLateFrame() {
+  const ModelRenderer* renderer = model ? model->get<ModelRenderer>() : nullptr;
+  const std::optional<NodePlace> place = renderer ? renderer->nodePlace(node) : std::nullopt;
+  if (!place) return;
+  // Only a change moves the entity: a still part leaves its colliders unsynced.
+  Transform& t = transform();
+  if (t.position() != place->position) t.setPosition(place->position);
+  if (t.rotation() != place->rotation) t.setRotation(place->rotation);
+}
+
 namespace {
 
 std::string shownClip(const ModelRenderer& r) { return r.current.clip; }
@@ -60,6 +71,12 @@ const Registration<ModelNodeLink> linkRegistration(
     "ModelNodeLink", [](TypeBuilder<ModelNodeLink>& t) {
       t.field("model", &ModelNodeLink::model).field("node", &ModelNodeLink::node);
       t.requiredRef<ModelRenderer>("model", &ModelNodeLink::model);
+    });
+
+const Registration<ModelNodeFollower> followerRegistration(
+    "ModelNodeFollower", [](TypeBuilder<ModelNodeFollower>& t) {
+      t.field("model", &ModelNodeFollower::model).field("node", &ModelNodeFollower::node);
+      t.requiredRef<ModelRenderer>("model", &ModelNodeFollower::model);
     });
 
 }  // namespace

@@ -78,4 +78,18 @@ class ModelNodeLink : public Component {
   void onLateFrame() override;
 };
 
+/// Keeps this entity where a named node of a model is, as the model is posed now: each late
+/// frame, after the animators have picked their clips, this entity takes the node's world place
+/// and turn. A collider on this entity so follows a part that a clip moves (a door's leaf on its
+/// hinge). The reverse of ModelNodeLink, which turns a node with its entity.
+class ModelNodeFollower : public Component {
+ public:
+  /// The entity whose ModelRenderer shows the model.
+  Handle<Entity> model;
+  /// The node's name in the model's file.
+  std::string node;
+
+  void onLateFrame() override;
+};
+
 }  // namespace dt

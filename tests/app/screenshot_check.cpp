@@ -5,7 +5,8 @@
 //   dt_screenshot_check FILE.png --size W H --sky-rows N --min-colours N
 //                       [--bright X Y W H MIN] [--few-bright X Y W H MAX]
 //                       [--colour R G B TOLERANCE MIN] [--few R G B TOLERANCE MAX]
-//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--black X Y W H]
+//                       [--alike X1 Y1 X2 Y2 SIDE TOLERANCE] [--unlike X1 Y1 X2 Y2 SIDE TOLERANCE]
+//                       [--black X Y W H]
 //                       [--grey X Y W H MIN] [--warm X Y W H MIN] [--few-warm X Y W H MAX] ...
 //
 //   --size         the picture is W x H pixels
@@ -21,6 +22,8 @@
 //   --alike        the SIDE x SIDE squares at X1, Y1 and X2, Y2 have mean colours within
 //                  TOLERANCE per channel: a spot just inside a widget's corner against one just
 //                  outside it, alike where the widget draws nothing there (a round icon's corner)
+//   --unlike       the two squares' mean colours differ by more than TOLERANCE in some channel:
+//                  something stands in front of the one that the other does not show
 //   --grey         at least MIN lit grey pixels (channels within 12 of each other, each from 55
 //                  to 220) in the rectangle: a model's metal lit from the eye's side (a gun's
 //                  slide), neither the dusk sky behind it, whose red stands well above its green,
@@ -165,17 +168,19 @@ class Checker {
     if (lit > 0) fail(std::to_string(lit) + " pixels not black in " + area(x0, y0, w, h));
   }
 
-  void alike(int x1, int y1, int x2, int y2, int side, double tolerance) {
+  /// The SIDE x SIDE squares' mean colours within TOLERANCE per channel (`alike`), or apart by
+  /// more than that in some channel (not `alike`).
+  void compare(int x1, int y1, int x2, int y2, int side, double tolerance, bool alike) {
     const std::optional<Rgb> a = squareMean(x1, y1, side), b = squareMean(x2, y2, side);
     if (!a || !b) {
       fail("a square of " + area(x1, y1, side, side) + " or " + area(x2, y2, side, side) +
            " is off the picture");
       return;
     }
-    if (channelGap(*a, *b) > tolerance) {
-      fail(area(x1, y1, side, side) + " is " + show(*a) + " but " + area(x2, y2, side, side) +
-           " is " + show(*b) + ", expected alike within " +
-           std::to_string(static_cast<int>(tolerance)));
+    if ((channelGap(*a, *b) > tolerance) == alike) {
+      fail(area(x1, y1, side, side) + " is " + show(*a) + " and " + area(x2, y2, side, side) +
+           " is " + show(*b) + ", expected " + (alike ? "alike" : "apart by more than") +
+           (alike ? " within " : " ") + std::to_string(static_cast<int>(tolerance)));
     }
   }
 
@@ -312,10 +317,10 @@ int main(int argc, char** argv) {
                  static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
                  static_cast<int>(number(i + 5)));
       i += 6;
-    } else if (name == "--alike") {
-      check.alike(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
-                  static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
-                  static_cast<int>(number(i + 5)), number(i + 6));
+    } else if (name == "--alike" || name == "--unlike") {
+      check.compare(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),
+                    static_cast<int>(number(i + 3)), static_cast<int>(number(i + 4)),
+                    static_cast<int>(number(i + 5)), number(i + 6), name == "--alike");
       i += 7;
     } else if (name == "--black") {
       check.black(static_cast<int>(number(i + 1)), static_cast<int>(number(i + 2)),

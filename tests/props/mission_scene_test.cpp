@@ -1,11 +1,15 @@
-// The shipped mission scene: it loads, and its helicopter's path ends inside the landing volume
-// and passes through the level-13 destination.
+// The shipped mission scene: it loads, its helicopter's path ends inside the landing volume and
+// passes through the level-13 destination, the spinners and the look-at turn the models' parts,
+// and the door's leaf carries its collider as its clip swings it open.
 #include <gtest/gtest.h>
 
 #include "platform/collider.h"
 #include "platform/kit/input_state.h"
+#include "platform/kit/player_motor.h"
 #include "platform/model.h"
 #include "platform/path_follower.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
 #include "props/backrotation.h"
 #include "props/fanrotation.h"
 #include "props_world.h"
@@ -116,6 +120,48 @@ TEST_F(MissionModels, TheSecurityCamerasHeadWatchesThePlayersEyeAndTheMountStays
     EXPECT_LT(dt::angleBetween(node("securitycamera/model", "securitycamera").rotation, mount),
               0.01f);
   }
+}
+
+// The leaf's collider goes where its clip turns the leaf: at each moment of the swing a ray at
+// the middle of the leaf, as the model shows it, meets the leaf's collider there, and once the
+// door is open a ray through the doorway where the leaf stood meets nothing.
+TEST_F(MissionModels, TheDoorsLeafCarriesItsColliderThroughTheSwing) {
+  dt::Entity* player = world.find("Player");
+  dt::Entity* button = world.findIncludingInactive("HUD/keybutton");
+  const dt::Entity* leaf = world.find("door/doorani/leaf");
+  ASSERT_TRUE(player && button && leaf);
+  auto* input = player->get<dt::InputState>();
+  player->get<dt::PlayerMotor>()->relocate({-8, 0, -12.5});
+  input->moveInput = {0, 1};  // as the stick writes it: up to the door, into its volume
+  frames(30);
+  input->moveInput = {};
+  ASSERT_TRUE(button->activeSelf()) << "the key button shows in the door's volume";
+  // Straight through the doorway at chest height, from the player's side.
+  const dt::Vec3 from{-8, 1.3f, -9.5f}, ahead{0, 0, 1};
+  const std::optional<dt::RayHit> shut = dt::physics(world).raycast(from, ahead, 5);
+  ASSERT_TRUE(shut);
+  EXPECT_EQ(shut->entity, leaf);
+
+  button->get<dt::UIButton>()->click();
+  // The middle of the leaf's face in the model's own terms: half its width from the hinge, at
+  // chest height.
+  const dt::Vec3 middle{-1.1f, 1.3f, 0};
+  for (int frame = 0; frame < 90; frame += 6) {
+    frames(6);
+    const dt::NodePlace hinge = node("door/doorani", "leaf");
+    const dt::Vec3 target = hinge.position + hinge.rotation * middle;
+    const dt::Vec3 across = hinge.rotation * dt::Vec3{0, 0, 1};  // through the leaf's thickness
+    const std::optional<dt::RayHit> hit =
+        dt::physics(world).raycast(target - across * 1.0f, across, 2);
+    ASSERT_TRUE(hit) << "frame " << frame;
+    EXPECT_EQ(hit->entity, leaf) << "frame " << frame;
+    EXPECT_LT(dt::distance(hit->point, target), 0.15f) << "frame " << frame;
+  }
+  EXPECT_NEAR(turnAbout(node("door/doorani", "leaf").rotation,
+                        world.find("door/doorani")->transform().rotation(), {0, 1, 0}),
+              -100, 0.5f);
+  const std::optional<dt::RayHit> open = dt::physics(world).raycast(from, ahead, 5);
+  EXPECT_FALSE(open) << "met " << (open ? open->entity->path() : "");
 }
 
 }  // namespace

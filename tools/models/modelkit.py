@@ -313,6 +313,26 @@ def prop(name, build):
 
 # --- armatures and clips --------------------------------------------------------------------
 
+def node_clip(obj, name, keys):
+    """Adds one clip that turns a whole node (a door's leaf about its hinge) as an NLA track.
+    keys: {frame: (x, y, z) degrees about the node's own axes}; frames count from 1 at 30 fps.
+    Played once: the clip holds its last key."""
+    obj.rotation_mode = "XYZ"
+    if obj.animation_data is None:
+        obj.animation_data_create()
+    action = bpy.data.actions.new(name)
+    obj.animation_data.action = action
+    for frame in sorted(keys):
+        obj.rotation_euler = [math.radians(a) for a in keys[frame]]
+        obj.keyframe_insert("rotation_euler", frame=frame)
+    track = obj.animation_data.nla_tracks.new()
+    track.name = name
+    track.strips.new(name, min(keys), action)
+    obj.animation_data.action = None
+    obj.rotation_euler = (0, 0, 0)
+    return action
+
+
 def armature(name, bones):
     """bones: list of (name, head, tail, parent or None), heads and tails in metres."""
     data = bpy.data.armatures.new(name)

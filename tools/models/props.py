@@ -1,8 +1,9 @@
 """The level's and the mission's static pieces: blender -b -P props.py [-- NAME...].
 
 Each stands on the origin and faces -Y. Moving parts are separate named nodes that the scene's
-components turn (the helicopter's "rotor" and "tailrotor", the door's "leaf", the camera's
-"head"); a lamp marks its bulb with an empty named "light"."""
+components turn (the helicopter's "rotor" and "tailrotor", the camera's "head") or that a clip
+moves (the door's "leaf", whose origin is its hinge); a lamp marks its bulb with an empty named
+"light"."""
 import math
 import os
 import sys
@@ -10,7 +11,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 import modelkit  # noqa: E402
 from modelkit import (Builder, concrete_painter, empty, material, metal_painter,  # noqa: E402
-                      window_painter, wood_painter, cloth_painter)
+                      node_clip, window_painter, wood_painter, cloth_painter)
 
 
 def building(b):
@@ -88,18 +89,41 @@ def lamp(b):
     b.box((0, -0.85, 4.17), (0.25, 0.35, 0.04), bulb)
 
 
+# The door's opening is 2.2 m wide between posts 0.4 m wide and 0.5 m deep. The leaf hangs on
+# a hinge at the back corner of the left post (seen from the front), flush with the frame's back,
+# so that it swings away from whoever stands in front without cutting into the post.
+DOOR_OPENING = 2.2
+DOOR_DEPTH = 0.5
+LEAF_THICKNESS = 0.12
+DOOR_HINGE = (-DOOR_OPENING / 2, DOOR_DEPTH / 2, 0)
+DOOR_SWING = 100  # degrees, over DOOR_SWING_FRAMES
+DOOR_SWING_FRAMES = 30
+
+
 def door(b):
     frame = material("door_frame", painter=concrete_painter((0.35, 0.34, 0.33), 141))
-    b.box((-1.3, 0, 1.5), (0.4, 0.5, 3), frame)
-    b.box((1.3, 0, 1.5), (0.4, 0.5, 3), frame)
-    b.box((0, 0, 3.2), (3, 0.5, 0.4), frame)
+    post = DOOR_OPENING / 2 + 0.2
+    b.box((-post, 0, 1.5), (0.4, DOOR_DEPTH, 3), frame)
+    b.box((post, 0, 1.5), (0.4, DOOR_DEPTH, 3), frame)
+    b.box((0, 0, 3.2), (3, DOOR_DEPTH, 0.4), frame)
 
 
 def door_leaf(b):
+    """Built about the hinge: the leaf runs along +X from it, its face towards -Y (the front)."""
     steel = material("door_steel", painter=metal_painter((0.3, 0.32, 0.3), 142, rust=0.3))
-    b.box((0, 0, 1.5), (2.2, 0.12, 3), steel, bevel=0.02)
+    width = DOOR_OPENING - 0.02  # a little play at either post
+    face = -LEAF_THICKNESS
+    b.box((width / 2 + 0.01, face / 2, 1.5), (width, LEAF_THICKNESS, 2.98), steel, bevel=0.02)
     for z in (0.8, 1.6, 2.4):
-        b.box((0, -0.07, z), (2.0, 0.03, 0.12), steel)
+        b.box((width / 2 + 0.01, face - 0.015, z), (width - 0.2, 0.03, 0.12), steel)
+    b.box((width - 0.12, face - 0.05, 1.1), (0.16, 0.04, 0.05), steel)  # the handle
+
+
+def door_clips(nodes):
+    """The leaf's "closed" pose and its "open" swing about the hinge, away from the front, easing
+    to a stop; "open" holds its last pose once played."""
+    node_clip(nodes["leaf"], "closed", {1: (0, 0, 0), 2: (0, 0, 0)})
+    node_clip(nodes["leaf"], "open", {1: (0, 0, 0), 1 + DOOR_SWING_FRAMES: (0, 0, DOOR_SWING)})
 
 
 def blocker(b):
@@ -176,7 +200,7 @@ PROPS = {
     "ammocrate": [("ammocrate", None, ammocrate, (0, 0, 0))],
     "tree": [("tree", None, tree, (0, 0, 0))],
     "lamp": [("lamp", None, lamp, (0, 0, 0))],
-    "door": [("door", None, door, (0, 0, 0)), ("leaf", "door", door_leaf, (0, 0, 0))],
+    "door": [("door", None, door, (0, 0, 0)), ("leaf", "door", door_leaf, DOOR_HINGE)],
     "blocker": [("blocker", None, blocker, (0, 0, 0))],
     "helicopter": [("helicopter", None, helicopter, (0, 0, 0)),
                    ("rotor", "helicopter", rotor, (0, 0, 2.8)),
@@ -188,6 +212,7 @@ PROPS = {
 }
 
 EXTRA_NODES = {"lamp": [("light", "lamp", (0, -0.85, 4.1))]}
+CLIPS = {"door": door_clips}
 
 
 def make(name):
@@ -203,6 +228,8 @@ def make(name):
         nodes[node] = obj
     for node, parent, location in EXTRA_NODES.get(name, []):
         empty(node, location, nodes[parent])
+    if name in CLIPS:
+        CLIPS[name](nodes)
     modelkit.export(name)
 
 
