@@ -285,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "line 2: Radio has 2 DriverProbe, not 3"},
         ScriptCase{"NoComponentForK", "load probe\nexpect enabled HUD DriverProbe#2 true", 2,
                    "line 2: HUD has no DriverProbe"},
+        ScriptCase{"ReadOnlyField", "load probe_pair\nset Radio AudioSource#2.lastClip hum", 2,
+                   "line 2: AudioSource#2.lastClip: \"lastClip\" is read-only"},
         ScriptCase{"NoSourceToHear", "load probe\nexpect played Player beep == 0", 2,
                    "line 2: Player has no AudioSource"},
         ScriptCase{"TimeScaleBeyondAFloat", "timescale 1e39", 2,
