@@ -265,5 +265,34 @@ TEST_F(SettingsStoreDisks, TheWorldTellsThePlayerOnceThatProgressCannotBeSaved) 
   EXPECT_EQ(other.notice(), "");
 }
 
+// A round's earnings made while the disk refused them are stored by the next scene change, as
+// the player goes from the round to the menu, without another write to take them along.
+TEST_F(SettingsStoreDisks, TheNextSceneChangeStoresWhatTheDiskRefusedBefore) {
+  writeProgress(dir_);
+  const fs::path blocker = dir_ / (std::string(settings_db::kFileName) + "-wal");
+  fs::create_directory(blocker);
+  writeFile(dir_ / "menu.json", R"({"entities": [{"name": "title"}]})");
+  auto store = openSettingsStore(dir_.string());
+  WorldConfig config;
+  config.sceneFolders = {dir_.string()};
+  config.settings = store.get();
+  World world(config);
+  world.settings().setInt("coinsvalue", 460);
+  world.frame(1.0f / 60);
+  ASSERT_TRUE(store->cannotSave());
+
+  // Still blocked: the scene changes and the write stays in memory.
+  world.loadScene("menu");
+  world.frame(1.0f / 60);
+  EXPECT_TRUE(store->cannotSave());
+  EXPECT_EQ(world.settings().getInt("coinsvalue", 0), 460);
+
+  fs::remove(blocker);
+  world.loadScene("menu");
+  world.frame(1.0f / 60);
+  EXPECT_FALSE(store->cannotSave());
+  expectProgress(*openSettingsStore(dir_.string()), 460);
+}
+
 }  // namespace
 }  // namespace dt
