@@ -5,6 +5,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/number_options.h"
 #include "soak_round.h"
 
 namespace {
@@ -31,19 +32,29 @@ int main(int argc, char** argv) {
   options.checkRss = !kUnderAddressSanitizer;
   bool quiet = false;
   CLI::App app{"Soak: the survival round played headless for a stretch of game time"};
+  // The game's own checks of the text as typed: CLI::Range lets "nan" through, and a soak of
+  // nan minutes never ends.
   app.add_option("--minutes", options.minutes, "game time to play, minutes (at least 2)")
-      ->check(CLI::Range(2.0, 10000.0));
+      ->check(dt::app::finiteNumber(2.0, 10000.0));
   app.add_option("--frame-time", options.frameTime, "seconds per frame")
-      ->check(CLI::Range(0.001, 1.0));
-  app.add_option("--seed", options.seed, "seed of the random source");
+      ->check(dt::app::finiteNumber(0.001, 1.0));
+  app.add_option("--seed", options.seed, "seed of the random source")
+      ->check(dt::app::wholeNumber());
   app.add_option("--kill-after", options.killAfter, "seconds a zombie lives before it is killed")
-      ->check(CLI::Range(0.0, 60.0));
+      ->check(dt::app::finiteNumber(0.0, 60.0));
   app.add_option("--rss-tolerance", options.rssTolerance,
                  "allowed growth of the resident set after minute 1, as a share")
-      ->check(CLI::Range(0.0, 10.0));
+      ->check(dt::app::finiteNumber(0.0, 10.0));
   app.add_flag("--capture-log", options.captureLog, "keep every log line, as `expect log` does");
   app.add_flag("--quiet", quiet, "no line per minute");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
   if (!quiet) options.progress = &std::cout;
   try {
     dt::soak::SoakResult result = dt::soak::runSoak(options);
