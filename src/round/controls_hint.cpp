@@ -14,12 +14,14 @@ const dt::Registration<ControlsHint> registration(
     "ControlsHint", [](dt::TypeBuilder<ControlsHint>& t) {
       t.field("panel", &ControlsHint::panel)
           .field("text", &ControlsHint::text)
+          .field("gotit", &ControlsHint::gotit)
           .field("desktopText", &ControlsHint::desktopText)
           .field("touchText", &ControlsHint::touchText)
           .field("shownFor", &ControlsHint::shownFor)
           .operation("dismiss", &ControlsHint::dismiss)
           .required("panel")
-          .required("text");
+          .required("text")
+          .required("gotit");
     });
 
 }  // namespace
@@ -36,7 +38,7 @@ void ControlsHint::onFrame() {
   if (!panel->activeSelf()) return;
   showControls();
   const dt::Input& in = world().input();
-  if (!in.touchInUse() && in.keyPressed("return")) dismiss();
+  if (!in.touchInUse() && in.keyPressed("return") && dt::uiReachable(*gotit)) gotit->click();
 }
 
 void ControlsHint::showControls() {

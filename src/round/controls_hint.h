@@ -6,13 +6,14 @@
 //
 // The panel lists the controls of whichever input the player last used, so a player who picks up
 // the mouse on a touch laptop sees the desktop's. It closes with its button or, at a desktop,
-// with Return.
+// with Return, which presses that button only where a tap could: not under the pause dialog.
 #include <string>
 
 #include "platform/component.h"
 #include "platform/handle.h"
 
 namespace dt {
+class UIButton;
 class UIText;
 }  // namespace dt
 
@@ -22,6 +23,8 @@ class ControlsHint : public dt::Component {
   dt::Handle<dt::Entity> panel;
   /// Where the controls are listed.
   dt::Handle<dt::UIText> text;
+  /// The panel's button that closes it, which Return stands for.
+  dt::Handle<dt::UIButton> gotit;
   std::string desktopText;
   std::string touchText;
   /// Whose controls are listed: "desktop" or "touch", empty while the panel is closed (state).
