@@ -69,6 +69,8 @@ shoot round-first-person round Gameplay 334 --press 30:c
 # The left button fires at a chosen frame; the flash, the tracer and the warmed scene show in the
 # frame after.
 shoot round-shot round Gameplay 421 --press 30:c --press 420:mouse0
+# The same shot in third person: the flash leaves the rifle in the soldier's hands.
+shoot round-shot-third round Gameplay 421 --press 420:mouse0
 shoot round-kill round Gameplay 350 --press 30:c
 shoot mission common mission 240
 # The key door opened: the mission as shipped, but with the player starting in the door's volume

@@ -10,6 +10,7 @@
 #include "platform/entity.h"
 #include "platform/kit/damage_receiver.h"
 #include "platform/kit/grenade_fuse.h"
+#include "platform/kit/player_avatar.h"
 #include "platform/kit/player_status.h"
 #include "platform/kit/weapon_inventory.h"
 #include "platform/model.h"
@@ -86,6 +87,13 @@ Vec3 WeaponState::muzzle() const {
     if (const std::optional<NodePlace> m = arms->nodePlace("muzzle")) return m->position;
   }
   PlayerStatus* player = holder();
+  // In third person the arms are undrawn and the body shows: the gun in its hands marks it.
+  const auto* avatar = player ? player->entity().getInChildren<PlayerAvatar>() : nullptr;
+  if (avatar && avatar->shown()) {
+    if (const auto* body = avatar->model->getInChildren<ModelRenderer>()) {
+      if (const std::optional<NodePlace> m = body->nodePlace("muzzle")) return m->position;
+    }
+  }
   const Entity* eye = player && player->mainCamera ? player->mainCamera.get() : &entity();
   const Transform& t = eye->transform();
   return t.position() + t.right() * kMuzzleFromEye.x + t.up() * kMuzzleFromEye.y +

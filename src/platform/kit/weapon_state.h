@@ -117,7 +117,8 @@ class WeaponState : public Component {
   /// the line met, for the shot's effects.
   SightHit hitAlongSight(float amount, float reach);
   /// Where a shot seen from the eye leaves the gun: the `muzzle` node of the model shown under the
-  /// weapon (the arms holding it), else a point ahead, right of and below the eye.
+  /// weapon (the arms holding it, in first person), else that of the holder's body while its
+  /// avatar shows it (third person), else a point ahead, right of and below the eye.
   Vec3 muzzle() const;
   Routine swing();
   void finishReload();
