@@ -3,17 +3,19 @@
 //
 // The scene is the round itself ("Gameplay"): its arena, player, camera rig, HUD, round
 // controller and auto-fire all run. The round's own spawning is pushed out of the way, the
-// zombies are cloned from the round's three templates in turn at fixed-seed places over the
-// arena, the player cannot die (so the health watch never freezes the world) and looks at the
-// sky (so auto-fire kills nobody). Frames are measured after a warm-up in which the crowd has
-// closed in and strikes.
+// zombies are cloned from the round's three templates in turn at fixed-seed places on the
+// arena's navigation mesh, the player cannot die (so the health watch never freezes the world)
+// and looks at the sky (so auto-fire kills nobody). Frames are measured after a warm-up in which
+// the crowd has closed in and strikes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "bench_places.h"
 #include "bench_random.h"
 #include "engine/nav_system.h"
 #include "npc/AI.h"
@@ -59,8 +61,9 @@ struct Round {
     for (int i = 0; i < zombies; ++i) {
       dt::Entity* kind = world.findIncludingInactive(bench::kZombieKinds[i % 3]);
       if (!kind || !kind->get<AI>()) return std::string(bench::kZombieKinds[i % 3]) + " has no AI";
-      const dt::Vec3 at{rng.range(-kArenaHalf, kArenaHalf), 0, rng.range(-kArenaHalf, kArenaHalf)};
-      world.instantiate(*kind, at, dt::Quat::identity()).setActive(true);
+      const std::optional<dt::Vec3> at = bench::placeOnMesh(rng, dt::navigation(world), kArenaHalf);
+      if (!at) return "no place on the navigation mesh for zombie " + std::to_string(i);
+      world.instantiate(*kind, *at, dt::Quat::identity()).setActive(true);
     }
     for (int i = 0; i < kWarmupFrames; ++i) step();
     return {};

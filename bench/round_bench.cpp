@@ -5,16 +5,20 @@
 //
 // The one change to the round: the player has hit points enough to outlast the measurement, so
 // that the health watch does not end it. The zombies are spawned as a script spawns them, the
-// round's three kinds in turn, at fixed-seed places over the yard. Frames are measured after a
+// round's three kinds in turn, at fixed-seed places on the yard's navigation mesh (so that none
+// stands inside a building, off the mesh). Frames are measured after a
 // warm-up in which the crowd has closed in.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_places.h"
 #include "bench_random.h"
 #include "driver/scenario/executor.h"
 #include "engine/nav_system.h"
@@ -29,18 +33,24 @@ constexpr int kWarmupFrames = 600;
 constexpr int kMeasuredFrames = 600;
 constexpr float kYardHalf = 36;
 
-/// The script that sets the round up: `deadtime run` of this text is the same round.
-std::string setUpScript(int zombies) {
+/// The script that loads the round and makes the player outlast the measurement.
+std::string loadScript() {
+  return "load Gameplay\n"
+         "set Player PlayerStatus.maximumHitPoints 1e12\n"
+         "set Player PlayerStatus.hitPoints 1e12\n"
+         "frames 1\n";
+}
+
+/// The script that spawns the crowd in the loaded round and lets it close in; with the first,
+/// `deadtime run` of the two texts is the same round. Empty when the mesh has no room.
+std::string crowdScript(dt::World& world, int zombies) {
   std::ostringstream s;
-  s << "load Gameplay\n"
-    << "set Player PlayerStatus.maximumHitPoints 1e12\n"
-    << "set Player PlayerStatus.hitPoints 1e12\n"
-    << "frames 1\n";
   bench::Lcg rng(6);
   for (int i = 0; i < zombies; ++i) {
-    const float x = rng.range(-kYardHalf, kYardHalf);
-    const float z = rng.range(-kYardHalf, kYardHalf);
-    s << "spawn " << bench::kZombieKinds[i % 3] << " " << x << " 0 " << z << "\n";
+    const std::optional<dt::Vec3> at = bench::placeOnMesh(rng, dt::navigation(world), kYardHalf);
+    if (!at) return {};
+    s << "spawn " << bench::kZombieKinds[i % 3] << " " << at->x << " " << at->y << " " << at->z
+      << "\n";
   }
   s << "frames " << kWarmupFrames << "\n";
   return s.str();
@@ -60,7 +70,10 @@ void BM_ShippedRoundFrame(benchmark::State& state) {
   dt::scenario::Executor executor(dt::scenario::RunOptions{{DT_SOURCE_DIR "/scenes"}, {}}, out);
   const dt::scenario::CommandSyntax& syntax = dt::scenario::Executor::syntax();
   try {
-    for (const dt::scenario::Command& c : syntax.parse(setUpScript(zombies))) executor.run(c);
+    for (const dt::scenario::Command& c : syntax.parse(loadScript())) executor.run(c);
+    const std::string crowd = crowdScript(executor.world(), zombies);
+    if (crowd.empty()) throw std::runtime_error("no place on the navigation mesh for the crowd");
+    for (const dt::scenario::Command& c : syntax.parse(crowd)) executor.run(c);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
