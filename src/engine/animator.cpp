@@ -45,6 +45,7 @@ std::string Animator::declare(std::vector<AnimatorParameter> declarations) {
   }
   declared_ = std::move(declarations);
   params_ = declared_;
+  stateParamsStale_ = true;
   return {};
 }
 
@@ -83,6 +84,7 @@ AnimatorParameter* Animator::writable(std::string_view name, Kind kind) {
     added.name = std::string(name);
     added.kind = kind;
     params_.push_back(std::move(added));
+    stateParamsStale_ = true;
     return &params_.back();
   }
   if (p->kind != kind) {

@@ -60,6 +60,8 @@ std::string Animator::setStates(std::vector<std::string> lines) {
   stateLines_ = std::move(lines);
   states_ = std::move(parsed);
   current_ = -1;
+  stateParamsStale_ = true;
+  lengthState_ = -1;
   return {};
 }
 
@@ -79,28 +81,54 @@ ModelRenderer* modelOn(const Entity& e, const TypeInfo& modelType) {
 }  // namespace
 
 ModelRenderer* Animator::drivenModel() const {
-  // Looked up each frame rather than kept: the model's entity may be swapped or destroyed. By
-  // its registered type rather than a cast of every component: a crowd of animated bodies asks
-  // this every frame, and nothing derives from ModelRenderer. Its own entity first, then the
+  // Kept while the tree stays as it was: the model's entity may be swapped, switched off or
+  // destroyed, and each of those changes the tree. By its registered type rather than a cast of
+  // every component, as nothing derives from ModelRenderer. Its own entity first, then the
   // active ones below, depth first, as getInChildren would.
+  if (modelTree_ == Entity::treeChanges()) return model_;
+  modelTree_ = Entity::treeChanges();
   static const TypeInfo& modelType = typeInfoOf<ModelRenderer>();
-  if (ModelRenderer* own = modelOn(entity(), modelType)) return own;
+  model_ = modelOn(entity(), modelType);
+  if (model_) return model_;
   thread_local std::vector<const Entity*> pending;  // kept between calls: no allocation a frame
   pending.assign(entity().children().rbegin(), entity().children().rend());
   while (!pending.empty()) {
     const Entity* e = pending.back();
     pending.pop_back();
     if (!e->activeInHierarchy()) continue;
-    if (ModelRenderer* found = modelOn(*e, modelType)) return found;
+    if ((model_ = modelOn(*e, modelType))) break;
     pending.insert(pending.end(), e->children().rbegin(), e->children().rend());
   }
-  return nullptr;
+  pending.clear();
+  return model_;
 }
 
-float Animator::clipLength(const ModelRenderer* model, const std::string& clip) const {
-  const ModelAsset* asset = model && model->model ? findModel(model->model.name) : nullptr;
-  const int index = asset ? asset->findClip(clip) : -1;
-  return index < 0 ? 0.0f : asset->clips[static_cast<std::size_t>(index)].duration;
+float Animator::clipLength(const ModelRenderer* model, int state) {
+  // The model's asset may be swapped by name at any time; the clips of an asset never change.
+  const std::string& name = model ? model->model.name : std::string();
+  if (state == lengthState_ && name == lengthModel_) return length_;
+  const ModelAsset* asset = model && model->model ? findModel(name) : nullptr;
+  const State& s = states_[static_cast<std::size_t>(state)];
+  const int index = asset ? asset->findClip(s.clip) : -1;
+  length_ = index < 0 ? 0.0f : asset->clips[static_cast<std::size_t>(index)].duration;
+  lengthState_ = state;
+  lengthModel_ = name;
+  return length_;
+}
+
+AnimatorParameter* Animator::stateParameter(std::size_t state) {
+  if (stateParamsStale_) {
+    stateParams_.assign(states_.size(), -1);
+    for (std::size_t i = 0; i < states_.size(); ++i) {
+      if (states_[i].parameter.empty()) continue;
+      if (const AnimatorParameter* p = find(states_[i].parameter)) {
+        stateParams_[i] = static_cast<int>(p - params_.data());
+      }
+    }
+    stateParamsStale_ = false;
+  }
+  const int at = stateParams_[state];
+  return at < 0 ? nullptr : &params_[static_cast<std::size_t>(at)];
 }
 
 Animator::Pick Animator::pickState() {
@@ -110,13 +138,15 @@ Animator::Pick Animator::pickState() {
     // A one-shot that is playing goes on to its end unless a state above it takes over.
     if (index == current_ && oneShot_) return {index, false};
     if (s.parameter.empty()) return {index, false};
-    const AnimatorParameter* p = find(s.parameter);
+    AnimatorParameter* p = stateParameter(i);
     if (!p || p->kind != s.kind) continue;
     if (s.kind == AnimatorParameterKind::Int && p->intValue == s.value) return {index, false};
     if (s.kind == AnimatorParameterKind::Bool && p->boolValue) return {index, false};
-    // A set trigger starts its clip from the beginning, even over itself.
-    if (s.kind == AnimatorParameterKind::Trigger && consumeTrigger(s.parameter))
+    // A set trigger starts its clip from the beginning, even over itself; it is consumed.
+    if (s.kind == AnimatorParameterKind::Trigger && p->boolValue) {
+      p->boolValue = false;
       return {index, true};
+    }
   }
   return {current_, false};
 }
@@ -143,7 +173,7 @@ void Animator::onFrame() {
   }
   if (current_ < 0) return;
   const State& state = states_[static_cast<std::size_t>(current_)];
-  const float length = clipLength(model, state.clip);
+  const float length = clipLength(model, current_);
   if (oneShot_ && stateTime_ >= length) oneShot_ = false;  // the next frame picks again
   if (length > 0) setStateProgress(0, static_cast<float>(stateTime_ / length));
   if (!model) return;
@@ -151,8 +181,10 @@ void Animator::onFrame() {
     model->previous.time += step;
     model->blend = std::min(1.0f, model->blend + step / crossFade);
   }
-  model->current = {state.clip, stateTime_,
-                    state.kind != AnimatorParameterKind::Trigger && !state.hold};
+  // The clip's name is copied only when it changes.
+  if (model->current.clip != state.clip) model->current.clip = state.clip;
+  model->current.time = stateTime_;
+  model->current.loop = state.kind != AnimatorParameterKind::Trigger && !state.hold;
 }
 
 }  // namespace dt

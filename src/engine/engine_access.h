@@ -13,16 +13,31 @@ struct EngineAccess {
     return new Entity(world, id, std::move(name));
   }
   static Component& attach(Entity& e, std::unique_ptr<Component> c, const TypeInfo& type) {
+    ++Entity::treeChanges_;
     c->entity_ = &e;
     c->type_ = &type;
     e.components_.push_back(std::move(c));
     return *e.components_.back();
   }
-  static std::vector<Entity*>& children(Entity& e) { return e.children_; }
-  static Entity*& parent(Entity& e) { return e.parent_; }
-  static void setActiveInHierarchy(Entity& e, bool a) { e.activeInHierarchy_ = a; }
+  // The tree's shape is only changed through these (and Entity::setParent), each counted as a
+  // change of the tree (Entity::treeChanges()).
+  static std::vector<Entity*>& children(Entity& e) {
+    ++Entity::treeChanges_;
+    return e.children_;
+  }
+  static Entity*& parent(Entity& e) {
+    ++Entity::treeChanges_;
+    return e.parent_;
+  }
+  static void setActiveInHierarchy(Entity& e, bool a) {
+    if (e.activeInHierarchy_ != a) ++Entity::treeChanges_;
+    e.activeInHierarchy_ = a;
+  }
   static void setActiveSelf(Entity& e, bool a) { e.activeSelf_ = a; }
-  static void markDestroyed(Entity& e) { e.destroyed_ = true; }
+  static void markDestroyed(Entity& e) {
+    ++Entity::treeChanges_;
+    e.destroyed_ = true;
+  }
   static bool& keptOnLoad(Entity& e) { return e.keptOnLoad_; }
   static std::vector<std::unique_ptr<Component>>& components(Entity& e) { return e.components_; }
 

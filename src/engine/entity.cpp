@@ -68,6 +68,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   ++hierarchyChanges_;
+  ++treeChanges_;
   if (keepWorldPose) {
     transform_.setPosition(position);
     transform_.setRotation(rotation);

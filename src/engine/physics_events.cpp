@@ -62,7 +62,7 @@ Vec3 velocityOf(const ColliderProxy& p) {
 
 void PhysicsSystem::detectOverlaps() {
   std::map<PairKey, Overlap> now;
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (isTriggerRole(p->role) && !p->collider->entity().isDestroyed()) {
       collectOverlapsOf(*p, now);
     }
@@ -113,13 +113,13 @@ void PhysicsSystem::detectContacts() {
 }
 
 void PhysicsSystem::addMoverTouches(std::map<PairKey, Touch>& into) {
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (p->role != ColliderRole::Mover) continue;
     for (const auto* list : {&p->touchesSinceStep, &p->lastMoveTouches}) {
       for (const MoverTouch& t : *list) {
-        auto it = colliders_.find(t.other);
-        if (it == colliders_.end() || it->second->role == ColliderRole::Out) continue;
-        ColliderProxy& other = *it->second;
+        ColliderProxy* found = colliderWithSerial(t.other);
+        if (!found || found->role == ColliderRole::Out) continue;
+        ColliderProxy& other = *found;
         if (ignoring(*p, other) || other.collider->entity().isDestroyed()) continue;
         // The mover is side a, so the normal from b towards a is the one facing the mover.
         into.try_emplace(keyOf(*p, other), Touch{p.get(), &other, t.point, t.normal, 0});

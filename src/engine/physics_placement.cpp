@@ -94,7 +94,7 @@ void PhysicsSystem::placeAll(bool forStep) {
   for (auto& [serial, b] : bodies_) {
     if (forStep && bodySettingsChanged(*b)) b->rebuild = true;
   }
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (forStep && p->collider->entity().isDestroyed()) {
       // Marked for destruction: out of the step at once, not at the end of the frame.
       if (p->role != ColliderRole::Out) {
@@ -107,7 +107,7 @@ void PhysicsSystem::placeAll(bool forStep) {
     if (forStep && p->object && p->collider->center != p->poseCenter) queueMoved(*p);
     BodyProxy* body = p->body;
     ColliderRole role = keepsRole(*p) ? p->role : roleFor(*p, body);
-    bool reshape = forStep && p->shape && !(shapeKeyOf(*p->collider) == p->key);
+    bool reshape = forStep && p->shape && !(shapeKeyOf(*p->collider, p->key.kind) == p->key);
     if (role == p->role && body == p->body && !reshape) continue;
     if (p->role != ColliderRole::Out) unplace(*p);
     if (reshape) p->shape.reset();

@@ -61,26 +61,54 @@ BuiltShape meshShape(const MeshCollider& m, Vec3 scale) {
 
 }  // namespace
 
-ShapeKey shapeKeyOf(const Collider& c) {
-  Vec3 s = c.transform().lossyScale();
+namespace {
+
+int kindOf(const Collider& c) {
+  if (dynamic_cast<const CharacterMover*>(&c)) return kMover;
+  if (dynamic_cast<const BoxCollider*>(&c)) return kBox;
+  if (dynamic_cast<const SphereCollider*>(&c)) return kSphere;
+  if (dynamic_cast<const CapsuleCollider*>(&c)) return kCapsule;
+  if (dynamic_cast<const MeshCollider*>(&c)) return kMesh;
+  return -1;
+}
+
+}  // namespace
+
+ShapeKey shapeKeyOf(const Collider& c) { return shapeKeyOf(c, kindOf(c)); }
+
+ShapeKey shapeKeyOf(const Collider& c, int kind) {
   ShapeKey key;
-  if (auto* m = dynamic_cast<const CharacterMover*>(&c)) {
-    key.kind = kMover;
-    key.dims = {m->radius, m->height, 0};
-  } else if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-    key.kind = kBox;
-    key.dims = {std::fabs(b->size.x * s.x), std::fabs(b->size.y * s.y), std::fabs(b->size.z * s.z)};
-    if (!(b->size.x >= 0 && b->size.y >= 0 && b->size.z >= 0)) key.extra = -1;
-  } else if (auto* sp = dynamic_cast<const SphereCollider*>(&c)) {
-    key.kind = kSphere;
-    key.extra = sp->radius * std::max(largest(s.x, s.y), std::fabs(s.z));
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-    key.kind = kCapsule;
-    key.dims = {cap->radius * largest(s.x, s.z), cap->height * std::fabs(s.y), 0};
-  } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-    key.kind = kMesh;
-    key.dims = s;
-    key.meshSize = mesh->vertices.size() * 1000003u + mesh->indices.size();
+  key.kind = kind;
+  if (kind == kMover) {
+    const auto& m = static_cast<const CharacterMover&>(c);
+    key.dims = {m.radius, m.height, 0};
+    return key;
+  }
+  const Vec3 s = c.transform().lossyScale();
+  switch (kind) {
+    case kBox: {
+      const auto& b = static_cast<const BoxCollider&>(c);
+      key.dims = {std::fabs(b.size.x * s.x), std::fabs(b.size.y * s.y), std::fabs(b.size.z * s.z)};
+      if (!(b.size.x >= 0 && b.size.y >= 0 && b.size.z >= 0)) key.extra = -1;
+      break;
+    }
+    case kSphere:
+      key.extra = static_cast<const SphereCollider&>(c).radius *
+                  std::max(largest(s.x, s.y), std::fabs(s.z));
+      break;
+    case kCapsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      key.dims = {cap.radius * largest(s.x, s.z), cap.height * std::fabs(s.y), 0};
+      break;
+    }
+    case kMesh: {
+      const auto& mesh = static_cast<const MeshCollider&>(c);
+      key.dims = s;
+      key.meshSize = mesh.vertices.size() * 1000003u + mesh.indices.size();
+      break;
+    }
+    default:
+      break;
   }
   return key;
 }

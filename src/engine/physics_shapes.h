@@ -9,6 +9,9 @@ namespace dt {
 
 /// What a collider's shape is made from: its fields and the entity's scale.
 ShapeKey shapeKeyOf(const Collider& collider);
+/// The same for a collider whose key had `kind` before: a collider's kind never changes, and
+/// every step asks this of every collider.
+ShapeKey shapeKeyOf(const Collider& collider, int kind);
 
 struct BuiltShape {
   std::unique_ptr<btCollisionShape> shape;  // null when the fields give no shape

@@ -92,7 +92,7 @@ void PhysicsSystem::syncMoved() {
 void PhysicsSystem::syncLayers() {
   if (Entity::layerChanges() == syncedLayers_) return;
   syncedLayers_ = Entity::layerChanges();
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (!p->object) continue;
     const int layer = p->collider->entity().layer();
     if (p->object->getUserIndex2() == layer) continue;

@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/engine_access.h"
@@ -84,12 +85,12 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
 PhysicsSystem::~PhysicsSystem() {
   // The world has told every component by now; whatever is left goes without events.
   for (auto& [serial, b] : bodies_) removeBodyFromWorld(*b);
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (p->object && p->object->getBroadphaseHandle()) {
       bullet_->removeCollisionObject(p->object.get());
     }
   }
-  for (auto& [serial, p] : colliders_) EngineAccess::watch(p->collider->transform(), nullptr);
+  for (auto& p : colliders_) EngineAccess::watch(p->collider->transform(), nullptr);
 }
 
 // ---- membership --------------------------------------------------------------------------------
@@ -124,7 +125,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   p->serial = nextSerial_++;
   colliderIndex_[&c] = p.get();
   watchTransformOf(*p);
-  colliders_[p->serial] = std::move(p);
+  colliders_.push_back(std::move(p));
   membershipChanged_ = true;
 }
 
@@ -133,7 +134,16 @@ void PhysicsSystem::removeCollider(ColliderProxy& p) {
   unplace(p);
   unwatchTransformOf(p);
   colliderIndex_.erase(p.collider);
-  colliders_.erase(p.serial);
+  auto at =
+      std::lower_bound(colliders_.begin(), colliders_.end(), p.serial,
+                       [](const auto& q, std::uint64_t serial) { return q->serial < serial; });
+  if (at != colliders_.end() && at->get() == &p) colliders_.erase(at);
+}
+
+ColliderProxy* PhysicsSystem::colliderWithSerial(std::uint64_t serial) const {
+  auto at = std::lower_bound(colliders_.begin(), colliders_.end(), serial,
+                             [](const auto& q, std::uint64_t s) { return q->serial < s; });
+  return at != colliders_.end() && (*at)->serial == serial ? at->get() : nullptr;
 }
 
 void PhysicsSystem::addBody(RigidBody& b) {
@@ -151,7 +161,7 @@ void PhysicsSystem::removeBody(BodyProxy& b) {
   bodyIndex_.erase(b.body);  // first, so that taking its parts out does not rebuild it
   // Its colliders stay in the world, as static geometry or parts of a body further up, from the
   // next sync on.
-  for (auto& [serial, p] : colliders_) {
+  for (auto& p : colliders_) {
     if (p->body == &b) unplace(*p);
   }
   bodies_.erase(b.serial);

@@ -127,6 +127,8 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   void removeBody(BodyProxy& b);
   void endPairsOf(ColliderProxy& p);
   void forgetIgnores(const Collider& c);
+  /// The collider in the world with this serial, or nullptr.
+  ColliderProxy* colliderWithSerial(std::uint64_t serial) const;
 
   // physics_placement.cpp: where each collider goes.
   void placeAll(bool checkShapes);
@@ -176,7 +178,9 @@ class PhysicsSystem final : public WorldSystem, public Physics {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> bullet_;
 
-  std::map<std::uint64_t, std::unique_ptr<ColliderProxy>> colliders_;  // by serial
+  // In serial order (serials only grow, so appending keeps it sorted): every step walks them all,
+  // and a vector walks without chasing tree nodes.
+  std::vector<std::unique_ptr<ColliderProxy>> colliders_;
   std::unordered_map<const Component*, ColliderProxy*> colliderIndex_;
   std::map<std::uint64_t, std::unique_ptr<BodyProxy>> bodies_;  // by serial
   std::unordered_map<const Component*, BodyProxy*> bodyIndex_;

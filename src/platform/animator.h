@@ -44,6 +44,7 @@ struct FieldCodec<AnimatorParameter> {
 };
 
 class ModelRenderer;
+struct ModelAsset;
 
 class Animator : public Component {
  public:
@@ -117,8 +118,10 @@ class Animator : public Component {
     bool restart = false;  ///< A trigger fired: its clip starts again even if it is showing.
   };
   Pick pickState();
+  /// The parameter a state reads, or nullptr when there is none of that name.
+  AnimatorParameter* stateParameter(std::size_t state);
   ModelRenderer* drivenModel() const;
-  float clipLength(const ModelRenderer* model, const std::string& clip) const;
+  float clipLength(const ModelRenderer* model, int state);
 
   std::vector<std::string> stateLines_;
   std::vector<State> states_;
@@ -130,6 +133,21 @@ class Animator : public Component {
   std::vector<AnimatorParameter> params_;
   std::vector<float> progress_;
   mutable std::unordered_set<std::string> warned_;
+
+  // Looked up again only when something changed that could change the answer: a crowd of
+  // animated bodies asks these every frame. The model, for the tree as it was
+  // (Entity::treeChanges()).
+  mutable ModelRenderer* model_ = nullptr;
+  mutable std::uint64_t modelTree_ = ~std::uint64_t{0};
+  // The current clip's length, for the model asset (by name; assets live as long as the
+  // program) and the state it was read for.
+  std::string lengthModel_;
+  int lengthState_ = -1;
+  float length_ = 0;
+  // Where each state's parameter is in params_ (-1: not there), for the states and parameters
+  // as they were; stale once either list changes.
+  std::vector<int> stateParams_;
+  bool stateParamsStale_ = true;
 };
 
 }  // namespace dt

@@ -40,6 +40,10 @@ class Entity {
   /// Grows whenever any entity changes parent: what hangs on the shape of the tree (which body
   /// a collider belongs to) needs looking at again only then.
   static std::uint64_t hierarchyChanges() { return hierarchyChanges_; }
+  /// Grows whenever any entity gains a component or a child, loses a child, changes parent,
+  /// becomes active or inactive in the hierarchy, or is destroyed: what is found by a walk of the
+  /// tree (an animator's model) stays found while this stays the same.
+  static std::uint64_t treeChanges() { return treeChanges_; }
 
   /// The entity's own flag.
   bool activeSelf() const { return activeSelf_; }
@@ -94,6 +98,7 @@ class Entity {
   int layer_ = 0;
   static inline std::uint64_t layerChanges_ = 0;
   static inline std::uint64_t hierarchyChanges_ = 0;
+  static inline std::uint64_t treeChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // set once the world has placed the entity
   bool destroyed_ = false;

@@ -99,6 +99,50 @@ TEST_F(AnimatorStatesTest, PausedTimeHoldsTheClip) {
   EXPECT_EQ(model->current.time, at);
 }
 
+// The model an animator drives is the one on its own entity, else the first active one below it:
+// each change of the tree that moves that answer moves the clips to the new model.
+TEST_F(AnimatorStatesTest, TheClipsGoToTheModelTheTreeHasNow) {
+  struct Case {
+    const char* what;
+    void (*change)(World&, Entity& zombie, Entity& spare);
+    const char* driven;  // the entity whose model shows the clip afterwards
+  };
+  const Case cases[] = {
+      {"the first model switched off",
+       [](World&, Entity& z, Entity&) { z.findChild("model")->setActive(false); }, "zombie/spare"},
+      {"the first model destroyed",
+       [](World& w, Entity& z, Entity&) { w.destroy(*z.findChild("model")); }, "zombie/spare"},
+      {"a model added to the animator's own entity",
+       [](World&, Entity& z, Entity&) { z.add<ModelRenderer>()->model = Model{"zombie_walker"}; },
+       "zombie"},
+      {"the spare moved ahead of the first model",
+       [](World&, Entity& z, Entity&) {
+         Entity* first = z.findChild("model");
+         first->setParent(nullptr);
+         first->setParent(&z);
+       },
+       "zombie/spare"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(load());
+    Entity& zombie = *world.find("zombie");
+    Entity& spare = world.createEntity("spare");
+    spare.setParent(&zombie);
+    spare.add<ModelRenderer>()->model = Model{"zombie_walker"};
+    frames(2);
+    ASSERT_EQ(model->current.clip, "idle");
+    ASSERT_EQ(spare.get<ModelRenderer>()->current.clip, "") << "the first model is driven";
+    c.change(world, zombie, spare);
+    frames(1);
+    animator->setInteger("AnimState", 2);
+    frames(1);
+    Entity* driven = world.find(c.driven);
+    ASSERT_NE(driven, nullptr);
+    EXPECT_EQ(driven->get<ModelRenderer>()->current.clip, "run");
+  }
+}
+
 TEST_F(AnimatorStatesTest, AnUnreadableStateIsRefusedWithTheLine) {
   EXPECT_FALSE(load(R"("walk: AnimState=x")"));
   EXPECT_FALSE(load(R"(": Dead")"));
