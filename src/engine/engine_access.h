@@ -62,7 +62,10 @@ struct EngineAccess {
   static void freeSlot(EntitySlots& slots, std::uint64_t id);
 
   /// Sets who hears of the transform's moves (nullptr: nobody).
-  static void watch(Transform& t, TransformWatcher* watcher) { t.watcher_ = watcher; }
+  static void watch(Transform& t, TransformWatcher* watcher) {
+    t.watcher_ = watcher;
+    if (watcher) t.noteWatchedBelow();
+  }
   static TransformWatcher* watcher(const Transform& t) { return t.watcher_; }
   /// Starts a new move epoch: every transform's next change is told again. The watcher calls
   /// this once it has caught up with what it was told.

@@ -198,22 +198,31 @@ std::unique_ptr<dtCrowd, NavigationSystem::MeshDeleter> NavigationSystem::makeCr
 bool NavigationSystem::growCrowd() {
   const int capacity = static_cast<int>(slots_.size());
   if (capacity >= kCrowdLimit) return false;
-  const int grown = std::min(kCrowdLimit, std::max(capacity * 2, 1));
-  auto crowd = makeCrowd(*mesh_, grown);
-  if (!crowd) return false;
-  // Every agent moves to the larger crowd where it stands, keeping its way and its speed.
+  // By half again: each place costs some 1.6 kB whether used or not (Detour sets every agent's
+  // path up front), and 5,000 agents take 5,184 places rather than the 8,192 of doubling.
+  int grown = std::min(kCrowdLimit, capacity + std::max(capacity / 2, 1));
+  // Every agent moves to the larger crowd where it stands, keeping its way and its speed. The
+  // old crowd goes before the new one is made: the two at once were the peak of the memory.
   std::vector<std::pair<NavAgent*, Vec3>> moving;
   for (NavAgent* a : slots_) {
     if (!a) continue;
     moving.emplace_back(a, fromArray(crowd_->getAgent(a->slot_)->vel));
     unplaceAgent(*a);
   }
-  crowd_ = std::move(crowd);
-  slots_.assign(static_cast<std::size_t>(grown), nullptr);
+  crowd_.reset();
+  crowd_ = makeCrowd(*mesh_, grown);
+  if (!crowd_) {
+    log::warning("navigation: no memory for a crowd of " + std::to_string(grown) +
+                 " agents; it stays at " + std::to_string(capacity));
+    grown = capacity;
+    crowd_ = makeCrowd(*mesh_, grown);
+  }
+  slots_.assign(crowd_ ? static_cast<std::size_t>(grown) : 0, nullptr);
   for (auto& [a, velocity] : moving) {
     placeAgent(*a);
     if (a->slot_ >= 0) toArray(velocity, crowd_->getEditableAgent(a->slot_)->vel);
   }
+  if (grown == capacity) return false;
   log::info("navigation: the crowd grew from " + std::to_string(capacity) + " to " +
             std::to_string(grown) + " agents");
   return true;

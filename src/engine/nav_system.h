@@ -33,8 +33,8 @@ struct NavAvoidancePolicy {
 };
 
 struct NavCrowdSettings {
-  /// Agents the crowd has room for at first; it doubles whenever an agent finds it full, up to
-  /// 65,535, past which agents stay off the mesh with a warning each. [Limit: >= 1]
+  /// Agents the crowd has room for at first; it grows by half whenever an agent finds it full, up
+  /// to 65,535, past which agents stay off the mesh with a warning each. [Limit: >= 1]
   int maxAgents = 1024;
   /// The agent radius the crowd sizes its neighbour grid for (cells of three radii), metres.
   /// Larger agents still work, with slower neighbour searches. [Limit: > 0]

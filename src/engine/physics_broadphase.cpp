@@ -6,8 +6,13 @@ namespace {
 
 // A leaf that has moved is kept this much larger than its proxy, metres, so that a walking
 // capsule is put back into its tree every few steps rather than every step. Leaves start tight:
-// most never move, and rays through a level test fewer shapes for it.
+// most never move, and rays through a level test fewer shapes for it. The active leaves (bodies,
+// the player's capsule) are paired every step, so theirs stay close; a passive leaf that moves
+// is a crowd's capsule, which only queries look into, and each query first holds what a leaf
+// holds against the proxy's own bounds: a walker at 5 m/s goes back into its tree every fifth
+// step rather than every step.
 constexpr btScalar kLeafMargin = 0.1f;
+constexpr btScalar kPassiveLeafMargin = 0.4f;
 
 bool overlaps(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
   return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
@@ -41,16 +46,45 @@ class StalePairs final : public btOverlapCallback {
   }
 };
 
-template <typename Callback>
-class LeafVisitor final : public btDbvt::ICollide {
+// A leaf is as large as it has grown; the proxy's own bounds are what a query must meet before
+// its narrow phase runs (Bullet's callbacks go straight to it).
+class RayLeafVisitor final : public btDbvt::ICollide {
  public:
-  explicit LeafVisitor(Callback& callback) : callback_(callback) {}
+  RayLeafVisitor(btBroadphaseRayCallback& callback, const btVector3& from, const btVector3& aabbMin,
+                 const btVector3& aabbMax)
+      : callback_(callback), from_(from), aabbMin_(aabbMin), aabbMax_(aabbMax) {}
   void Process(const btDbvtNode* leaf) override {
-    callback_.process(static_cast<btBroadphaseProxy*>(leaf->data));
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    // The ray's swept shape widens the bounds, as the tree's own ray walk does for its nodes.
+    const btVector3 bounds[2] = {proxy->m_aabbMin - aabbMax_, proxy->m_aabbMax - aabbMin_};
+    btScalar entry = 0;
+    if (!btRayAabb2(from_, callback_.m_rayDirectionInverse, callback_.m_signs, bounds, entry, 0,
+                    callback_.m_lambda_max)) {
+      return;
+    }
+    callback_.process(proxy);
   }
 
  private:
-  Callback& callback_;
+  btBroadphaseRayCallback& callback_;
+  btVector3 from_, aabbMin_, aabbMax_;
+};
+
+class AabbLeafVisitor final : public btDbvt::ICollide {
+ public:
+  AabbLeafVisitor(btBroadphaseAabbCallback& callback, const btVector3& aabbMin,
+                  const btVector3& aabbMax)
+      : callback_(callback), aabbMin_(aabbMin), aabbMax_(aabbMax) {}
+  void Process(const btDbvtNode* leaf) override {
+    auto* proxy = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, aabbMin_, aabbMax_)) {
+      callback_.process(proxy);
+    }
+  }
+
+ private:
+  btBroadphaseAabbCallback& callback_;
+  btVector3 aabbMin_, aabbMax_;
 };
 
 }  // namespace
@@ -120,7 +154,7 @@ void SplitBroadphase::setAabb(btBroadphaseProxy* base, const btVector3& aabbMin,
   proxy->m_aabbMin = aabbMin;
   proxy->m_aabbMax = aabbMax;
   btDbvtVolume tight = btDbvtVolume::FromMM(aabbMin, aabbMax);
-  treeOf(*proxy).update(proxy->leaf, tight, kLeafMargin);
+  treeOf(*proxy).update(proxy->leaf, tight, proxy->passive ? kPassiveLeafMargin : kLeafMargin);
 }
 
 void SplitBroadphase::setLayer(btBroadphaseProxy* base, int layer) {
@@ -145,7 +179,7 @@ void SplitBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin,
 void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
                               btBroadphaseRayCallback& callback, const btVector3& aabbMin,
                               const btVector3& aabbMax) {
-  LeafVisitor<btBroadphaseRayCallback> visit(callback);
+  RayLeafVisitor visit(callback, rayFrom, aabbMin, aabbMax);
   forEachQueriedTree([&](btDbvt& tree) {
     tree.rayTestInternal(tree.m_root, rayFrom, rayTo, callback.m_rayDirectionInverse,
                          callback.m_signs, callback.m_lambda_max, aabbMin, aabbMax, rayStack_,
@@ -155,7 +189,7 @@ void SplitBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
 
 void SplitBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
                                btBroadphaseAabbCallback& callback) {
-  LeafVisitor<btBroadphaseAabbCallback> visit(callback);
+  AabbLeafVisitor visit(callback, aabbMin, aabbMax);
   const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
   forEachQueriedTree([&](btDbvt& tree) { tree.collideTV(tree.m_root, volume, visit); });
 }

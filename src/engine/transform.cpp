@@ -153,7 +153,17 @@ void Transform::markMoved() {
     if (t->markedEpoch_ == moveEpoch_) continue;
     t->markedEpoch_ = moveEpoch_;
     if (t->watcher_) t->watcher_->transformMoved(*t);
-    for (Entity* child : t->entity().children()) push(&child->transform());
+    for (Entity* child : t->entity().children()) {
+      if (child->transform().watchedBelow_) push(&child->transform());
+    }
+  }
+}
+
+void Transform::noteWatchedBelow() {
+  for (Transform* t = this; t && !t->watchedBelow_;) {
+    t->watchedBelow_ = true;
+    Entity* parent = t->entity().parent();
+    t = parent ? &parent->transform() : nullptr;
   }
 }
 

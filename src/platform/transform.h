@@ -76,6 +76,7 @@ class Transform {
 
  private:
   friend struct EngineAccess;
+  friend class Entity;
 
   Entity* owner_;
   Vec3 localPosition_;
@@ -88,6 +89,9 @@ class Transform {
   // transform per epoch, however often it is set, and a subtree walked once per epoch.
   TransformWatcher* watcher_ = nullptr;
   std::uint64_t markedEpoch_ = 0;
+  // Whether this transform or one below it has been watched: a move is told down only the
+  // branches that have (a zombie's model and its bones have no collider to tell).
+  bool watchedBelow_ = false;
   static inline std::uint64_t moveEpoch_ = 1;
 
   void touch() {
@@ -96,6 +100,8 @@ class Transform {
   }
   /// Tells the watchers of this transform and of every transform below it, each once an epoch.
   void markMoved();
+  /// Notes on this transform and those above it that a watcher is on it or below it.
+  void noteWatchedBelow();
 };
 
 }  // namespace dt

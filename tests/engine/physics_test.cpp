@@ -376,6 +376,11 @@ TEST(PhysicsWorld, ReparentingWithoutKeepingThePoseCarriesTheCollidersBelow) {
   EXPECT_FALSE(p.raycast({0, 2, 0}, kForward));
   ASSERT_TRUE(p.raycast({10, 2, 0}, kForward));
   EXPECT_EQ(p.raycast({10, 2, 0}, kForward)->entity, &lid);
+
+  right.transform().setPosition({20, 0, 0});  // the new parent, never moved with them before
+  EXPECT_FALSE(p.raycast({10, 2, 0}, kForward));
+  ASSERT_TRUE(p.raycast({20, 2, 0}, kForward));
+  EXPECT_EQ(p.raycast({20, 2, 0}, kForward)->entity, &lid);
 }
 
 TEST(PhysicsWorld, DisabledCollidersAndInactiveEntitiesAreOutOfTheWorld) {
