@@ -1,10 +1,13 @@
 #include "app/model_pass.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
-#include "app/lit_shader.h"
 #include "app/shadow_map.h"
 #include "app/texture_cache.h"
+#include "engine/model_detail.h"
+#include "engine/render_view.h"
 #include "platform/entity.h"
 #include "platform/model.h"
 
@@ -12,45 +15,17 @@ namespace dt::app {
 
 namespace {
 
-// Per copy, in the buffer texture: its place (4 texels, the columns of a matrix), its tint (1),
-// then for a skinned mesh each joint's palette matrix (4 each). A rigid mesh has its node's
-// matrix folded into the place. Lighting as the shapes have it: a sun worked out per corner.
+// The vertices come placed in the world (engine/placed_vertices.h): lighting as the shapes have
+// it, a sun worked out per corner.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in uvec4 aJoints;
-layout(location = 4) in vec4 aWeights;
-uniform samplerBuffer uCopies;
-uniform int uStride;
-uniform int uJoints;
+layout(location = 3) in vec4 aTint;
 flat out vec4 vTint;
-#ifdef DEPTH_ONLY
-uniform mat4 uLightViewProjection;
-#endif
-mat4 fetchMatrix(int at) {
-  return mat4(texelFetch(uCopies, at), texelFetch(uCopies, at + 1), texelFetch(uCopies, at + 2),
-              texelFetch(uCopies, at + 3));
-}
 void main() {
-  int base = gl_InstanceID * uStride;
-  mat4 place = fetchMatrix(base);
-  vTint = texelFetch(uCopies, base + 4);
-  if (uJoints > 0) {
-    int bones = base + 5;
-    // Most vertices follow one bone: the other three are fetched only when they weigh.
-    mat4 skin = aWeights.x * fetchMatrix(bones + 4 * int(aJoints.x));
-    if (aWeights.y > 0.0) skin += aWeights.y * fetchMatrix(bones + 4 * int(aJoints.y));
-    if (aWeights.z > 0.0) skin += aWeights.z * fetchMatrix(bones + 4 * int(aJoints.z));
-    if (aWeights.w > 0.0) skin += aWeights.w * fetchMatrix(bones + 4 * int(aJoints.w));
-    place = place * skin;
-  }
-  vec4 world = place * vec4(aPosition, 1.0);
-#ifdef DEPTH_ONLY
-  gl_Position = uLightViewProjection * world;
-#else
-  lightCorner(normalize(mat3(place) * aNormal), world, aUv);
-#endif
+  vTint = aTint;
+  lightCorner(normalize(aNormal), vec4(aPosition, 1.0), aUv);
 }
 )";
 
@@ -60,127 +35,185 @@ uniform vec3 uEmissive;
 void main() { fragColor = shade(uColor * texture(uTexture, vUv) * vTint, uEmissive); }
 )";
 
-void putMatrix(std::vector<float>& out, const Mat4& m) {
-  out.insert(out.end(), m.m.begin(), m.m.end());
-}
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
+)";
+
+// After this many triangles of the view have been handed over, the driver is told to start on
+// them: a software rasteriser then fills what is drawn so far while the rest is still being sent,
+// instead of waiting for the whole frame. A GPU takes the hint as a flush of its command queue.
+constexpr int kTrianglesPerFlush = 6000;
 
 }  // namespace
 
 ModelPass::~ModelPass() {
-  if (instanceTexture_) glDeleteTextures(1, &instanceTexture_);
-  if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+  if (stream_) glDeleteBuffers(1, &stream_);
 }
 
 bool ModelPass::init(std::string& error) {
-  // The depth variant lights nothing, so it needs none of the shared lighting.
-  const std::string depthVertex =
-      std::string("#version 330 core\n#define DEPTH_ONLY 1\n") + kVertex;
   if (!program_.build("", kVertex, kFragment, error) ||
-      !depthProgram_.build(depthVertex.c_str(), kDepthFragmentGlsl, error)) {
+      !depthProgram_.build(kDepthVertex, kDepthFragmentGlsl, error)) {
     return false;
   }
-  glGenBuffers(1, &instanceBuffer_);
-  glGenTextures(1, &instanceTexture_);
-  glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-  glBufferData(GL_TEXTURE_BUFFER, 16, nullptr, GL_STREAM_DRAW);
-  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-  glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, instanceBuffer_);
-  glGetIntegerv(GL_MAX_TEXTURE_BUFFER_SIZE, &maxTexels_);
-  for (const ShaderProgram* p : std::initializer_list<const ShaderProgram*>{
-           &program_.get(true), &program_.get(false), &depthProgram_}) {
-    p->use();
-    glUniform1i(p->uniform("uCopies"), 1);
-    glUniform1i(p->uniform("uTexture"), 0);
+  glGenBuffers(1, &stream_);
+  models_.setStream(stream_);
+  for (const bool shadows : {true, false}) {
+    program_.get(shadows).use();
+    glUniform1i(program_.get(shadows).uniform("uTexture"), 0);
   }
   return true;
 }
 
-void ModelPass::collect(const ModelRenderer& renderer, bool seeThrough) {
-  const GpuModel* gpu = models_.get(renderer.model.name);
+void ModelPass::addCopy(GpuModel& model, int node, bool seeThrough, float distance, Passes passes,
+                        const Copy& copy) {
+  Group& group = groups_[{&model, node, seeThrough}];
+  group.model = &model;
+  group.node = node;
+  group.seeThrough = seeThrough;
+  group.nearest = std::min(group.nearest, distance);
+  group.copies[passes].push_back(copy);
+}
+
+void ModelPass::collect(const ModelRenderer& renderer, const RenderView& view, float viewHeight,
+                        bool seeThrough) {
+  GpuModel* gpu = models_.get(renderer.model.name);
   if (!gpu) return;
   const ModelAsset& asset = *gpu->asset;
   poseNodes(asset, renderer.current, renderer.previous, renderer.blend, scratch_,
             renderer.nodeTurns);
   const Transform& t = renderer.entity().transform();
   const Mat4 place = poseMatrix(t.position(), t.rotation(), t.lossyScale());
-  const Color tint = renderer.tint;
+  const float distance = length(t.position() - view.eye);
+  const bool far = showsFar(distance, viewHeight, view.fieldOfView);
+  const bool casts = renderer.castShadows && !seeThrough;
+  Copy copy;
+  packTint(renderer.tint, copy.tint);
+  // One palette per skin a copy uses, shared by a node and its far twin.
+  int paletteSkin = -1, paletteAt = 0;
   for (std::size_t n = 0; n < asset.nodes.size(); ++n) {
     const ModelNode& node = asset.nodes[n];
-    if (node.mesh < 0) continue;
-    Group& group = groups_[{gpu, static_cast<int>(n), renderer.castShadows, seeThrough}];
-    group.model = gpu;
-    group.node = static_cast<int>(n);
-    group.castsShadows = renderer.castShadows && !seeThrough;
-    group.seeThrough = seeThrough;
+    if (node.mesh < 0 || gpu->isTwin[n]) continue;
     if (node.skin >= 0) {
-      const ModelSkin& skin = asset.skins[static_cast<std::size_t>(node.skin)];
-      group.joints = static_cast<int>(skin.joints.size());
-      skinPalette(skin, scratch_.nodes, palette_);
-      putMatrix(group.texels, place);
+      if (node.skin != paletteSkin) {
+        skinPalette(asset.skins[static_cast<std::size_t>(node.skin)], scratch_.nodes, palette_);
+        paletteSkin = node.skin;
+        paletteAt = static_cast<int>(matrices_.size());
+        for (const Mat4& m : palette_) matrices_.push_back(place * m);
+      }
+      copy.matrices = paletteAt;
+    }
+    const int twin = gpu->farTwin[n];
+    const int shown = far && twin >= 0 ? twin : static_cast<int>(n);
+    const int shadow = twin >= 0 ? twin : static_cast<int>(n);
+    // A rigid node is carried by its own node's matrix, a twin by the twin's.
+    auto forNode = [&](int at) {
+      if (node.skin < 0) {
+        copy.matrices = static_cast<int>(matrices_.size());
+        matrices_.push_back(place * scratch_.nodes[static_cast<std::size_t>(at)]);
+      }
+      return copy;
+    };
+    if (!casts || shown == shadow) {
+      addCopy(*gpu, shown, seeThrough, distance, casts ? kBoth : kViewOnly, forNode(shown));
     } else {
-      putMatrix(group.texels, place * scratch_.nodes[n]);
+      addCopy(*gpu, shown, seeThrough, distance, kViewOnly, forNode(shown));
+      addCopy(*gpu, shadow, seeThrough, distance, kSunOnly, forNode(shadow));
     }
-    group.texels.insert(group.texels.end(), {tint.r, tint.g, tint.b, tint.a});
-    if (node.skin >= 0) {
-      for (const Mat4& m : palette_) putMatrix(group.texels, m);
-    }
-    ++group.count;
   }
 }
 
-void ModelPass::drawGroup(const Group& group, const ShaderProgram& program) {
+void ModelPass::place() {
+  std::size_t total = 0;
+  for (auto& [key, group] : groups_) {
+    const ModelNode& node = group.model->asset->nodes[static_cast<std::size_t>(group.node)];
+    const int perCopy = group.model->meshes[static_cast<std::size_t>(node.mesh)].vertexCount;
+    group.firstVertex = static_cast<int>(total);
+    total += static_cast<std::size_t>(perCopy) *
+             static_cast<std::size_t>(group.count(kViewOnly) + group.count(kBoth) +
+                                      group.count(kSunOnly));
+  }
+  vertices_.resize(total);
+  for (auto& [key, group] : groups_) {
+    const ModelAsset& asset = *group.model->asset;
+    const ModelNode& node = asset.nodes[static_cast<std::size_t>(group.node)];
+    const ModelMesh& mesh = asset.meshes[static_cast<std::size_t>(node.mesh)];
+    const bool skinned = node.skin >= 0;
+    const std::size_t joints =
+        skinned ? asset.skins[static_cast<std::size_t>(node.skin)].joints.size() : 1;
+    PlacedVertex* out = vertices_.data() + group.firstVertex;
+    for (const std::vector<Copy>& run : group.copies) {
+      for (const Copy& copy : run) {
+        const std::span<const Mat4> matrices(matrices_.data() + copy.matrices, joints);
+        for (const ModelPrimitive& p : mesh.primitives) {
+          placeVertices(p.vertices, matrices, skinned, copy.tint, out);
+          out += p.vertices.size();
+        }
+      }
+    }
+    const int view = group.count(kViewOnly) + group.count(kBoth);
+    const int sun = group.count(kBoth) + group.count(kSunOnly);
+    models_.reserveCopies(*group.model, node.mesh, std::max(view, sun));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, stream_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(PlacedVertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void ModelPass::prepare(const RenderView& view, float viewHeight,
+                        const std::vector<const ModelRenderer*>& solid,
+                        const std::vector<const ModelRenderer*>& seeThrough) {
+  for (auto& [key, group] : groups_) {
+    for (std::vector<Copy>& run : group.copies) run.clear();
+    group.nearest = std::numeric_limits<float>::max();
+  }
+  matrices_.clear();
+  // Solid copies nearest first, so that what they hide fails the depth test early; see-through
+  // ones farthest first, so that each blends over what lies behind it.
+  auto byDistance = [&](const std::vector<const ModelRenderer*>& list, bool nearFirst) {
+    std::vector<std::pair<float, const ModelRenderer*>> sorted;
+    sorted.reserve(list.size());
+    for (const ModelRenderer* m : list) {
+      sorted.emplace_back(lengthSquared(m->entity().transform().position() - view.eye), m);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [nearFirst](const auto& a, const auto& b) {
+      return nearFirst ? a.first < b.first : a.first > b.first;
+    });
+    return sorted;
+  };
+  for (const auto& [d, m] : byDistance(solid, true)) collect(*m, view, viewHeight, false);
+  for (const auto& [d, m] : byDistance(seeThrough, false)) collect(*m, view, viewHeight, true);
+  order_.clear();
+  for (auto& [key, group] : groups_) order_.push_back(&group);
+  std::stable_sort(order_.begin(), order_.end(),
+                   [](const Group* a, const Group* b) { return a->nearest < b->nearest; });
+  place();
+}
+
+void ModelPass::drawRun(const Group& group, int first, int count, const ShaderProgram* lit) {
+  if (count <= 0) return;
   const ModelAsset& asset = *group.model->asset;
-  const int stride = 5 + 4 * group.joints;
-  const int perBatch = std::max(1, maxTexels_ / stride);
-  glUniform1i(program.uniform("uStride"), stride);
-  glUniform1i(program.uniform("uJoints"), group.joints);
-  const auto& primitives = group.model->meshes[static_cast<std::size_t>(
-      asset.nodes[static_cast<std::size_t>(group.node)].mesh)];
-  for (int first = 0; first < group.count; first += perBatch) {
-    const int count = std::min(perBatch, group.count - first);
-    glBindBuffer(GL_TEXTURE_BUFFER, instanceBuffer_);
-    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(count) * stride * 16,
-                 group.texels.data() +
-                     static_cast<std::size_t>(first) * static_cast<std::size_t>(stride) * 4,
-                 GL_STREAM_DRAW);
-    for (const GpuPrimitive& p : primitives) {
+  const ModelNode& node = asset.nodes[static_cast<std::size_t>(group.node)];
+  const GpuModelMesh& mesh = group.model->meshes[static_cast<std::size_t>(node.mesh)];
+  const GLint base = group.firstVertex + first * mesh.vertexCount;
+  for (const GpuPrimitive& p : mesh.primitives) {
+    if (lit) {
       const ModelMaterial* mat =
           p.material >= 0 ? &asset.materials[static_cast<std::size_t>(p.material)] : nullptr;
       const Color color = mat ? mat->baseColor : Color{1, 1, 1, 1};
       const Color glow = mat ? mat->emissive : Color{0, 0, 0, 1};
-      glUniform4f(program.uniform("uColor"), color.r, color.g, color.b, color.a);
-      glUniform3f(program.uniform("uEmissive"), glow.r, glow.g, glow.b);
+      glUniform4f(lit->uniform("uColor"), color.r, color.g, color.b, color.a);
+      glUniform3f(lit->uniform("uEmissive"), glow.r, glow.g, glow.b);
       const GLuint texture = mat && mat->image >= 0
                                  ? group.model->textures[static_cast<std::size_t>(mat->image)]
                                  : textures_.white();
-      glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, texture);
-      glBindVertexArray(p.vertexArray);
-      glDrawElementsInstanced(GL_TRIANGLES, p.indexCount, GL_UNSIGNED_INT, nullptr, count);
-      ++drawCalls_;
     }
-    copies_ += count;
-  }
-}
-
-void ModelPass::prepare(const std::vector<const ModelRenderer*>& solid,
-                        const std::vector<const ModelRenderer*>& seeThrough) {
-  for (auto& [key, group] : groups_) {
-    group.texels.clear();
-    group.count = 0;
-  }
-  for (const ModelRenderer* m : solid) collect(*m, false);
-  for (const ModelRenderer* m : seeThrough) collect(*m, true);
-}
-
-void ModelPass::drawGroups(const ShaderProgram& program, bool (*wanted)(const Group&)) {
-  program.use();
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_BUFFER, instanceTexture_);
-  glActiveTexture(GL_TEXTURE0);
-  glFrontFace(GL_CW);
-  for (const auto& [key, group] : groups_) {
-    if (group.count > 0 && wanted(group)) drawGroup(group, program);
+    glBindVertexArray(p.vertexArray);
+    glDrawElementsBaseVertex(GL_TRIANGLES, p.indexCount * count, GL_UNSIGNED_INT, nullptr, base);
+    if (lit) ++drawCalls_;
   }
 }
 
@@ -188,18 +221,44 @@ void ModelPass::drawShadowCasters(const Mat4& lightViewProjection) {
   depthProgram_.use();
   glUniformMatrix4fv(depthProgram_.uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection.m.data());
-  drawGroups(depthProgram_, [](const Group& g) { return g.castsShadows; });
+  glFrontFace(GL_CW);
+  for (const Group* group : order_) {
+    if (group->seeThrough) continue;
+    drawRun(*group, group->count(kViewOnly), group->count(kBoth) + group->count(kSunOnly), nullptr);
+  }
 }
 
-void ModelPass::drawSolid(bool shadows) {
-  drawGroups(program_.get(shadows), [](const Group& g) { return !g.seeThrough; });
+void ModelPass::drawView(bool seeThrough, bool shadows) {
+  const ShaderProgram& program = program_.get(shadows);
+  program.use();
+  glActiveTexture(GL_TEXTURE0);
+  glFrontFace(GL_CW);
+  int sinceFlush = 0;
+  for (const Group* group : order_) {
+    if (group->seeThrough != seeThrough) continue;
+    const int count = group->count(kViewOnly) + group->count(kBoth);
+    if (count == 0) continue;
+    drawRun(*group, 0, count, &program);
+    copies_ += count;
+    const ModelAsset& asset = *group->model->asset;
+    const int mesh = asset.nodes[static_cast<std::size_t>(group->node)].mesh;
+    for (const GpuPrimitive& p : group->model->meshes[static_cast<std::size_t>(mesh)].primitives) {
+      sinceFlush += p.indexCount / 3 * count;
+    }
+    if (sinceFlush >= kTrianglesPerFlush) {
+      glFlush();
+      sinceFlush = 0;
+    }
+  }
 }
+
+void ModelPass::drawSolid(bool shadows) { drawView(false, shadows); }
 
 void ModelPass::drawSeeThrough(bool shadows) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  drawGroups(program_.get(shadows), [](const Group& g) { return g.seeThrough; });
+  drawView(true, shadows);
   glDepthMask(GL_TRUE);
 }
 

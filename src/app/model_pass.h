@@ -1,7 +1,10 @@
 #pragma once
-// Drawing the models: every copy of one model's mesh in one instanced draw, each copy's place,
-// tint and bone palette read by the vertex shader from a buffer texture filled once a draw.
+// Drawing the models. Once a frame every copy is posed and its vertices are put in the world on
+// the CPU (skinned once, however many passes read them), all of them into one stream buffer; each
+// mesh node of a model is then one draw for all its copies, in the sun's depth pass and in the
+// view. Far copies show their model's far meshes (engine/model_detail.h).
 #include <map>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "app/lit_shader.h"
 #include "app/shader_program.h"
 #include "engine/model_pose.h"
+#include "engine/placed_vertices.h"
 
 namespace dt {
 class ModelRenderer;
@@ -17,7 +21,6 @@ struct RenderView;
 
 namespace dt::app {
 
-struct SceneLighting;
 class TextureCache;
 
 class ModelPass {
@@ -31,43 +34,59 @@ class ModelPass {
   /// The program drawn with, with or without shadows, for the frame's shared uniforms (view,
   /// light, fog, shadow map).
   const ShaderProgram& program(bool shadows) const { return program_.get(shadows); }
-  /// Poses this frame's models once, for every pass that follows.
-  void prepare(const std::vector<const ModelRenderer*>& solid,
+  /// Poses and places this frame's models once, for every pass that follows, seen from `view`
+  /// on a view `viewHeight` pixels tall.
+  void prepare(const RenderView& view, float viewHeight,
+               const std::vector<const ModelRenderer*>& solid,
                const std::vector<const ModelRenderer*>& seeThrough);
   /// Depth from the sun of the solid models that cast shadows (the shadow map is bound).
   void drawShadowCasters(const Mat4& lightViewProjection);
   void drawSolid(bool shadows);
   /// Models whose tint is see-through (alpha below 1), blended over what is drawn.
   void drawSeeThrough(bool shadows);
-  /// Meshes (not copies) drawn by the last draws, and copies.
+  /// Draws (one per primitive of a mesh node) and copies shown in the view by the last draws.
   int drawCalls() const { return drawCalls_; }
   int copies() const { return copies_; }
   void resetCounts() { drawCalls_ = copies_ = 0; }
 
  private:
-  /// The copies of one mesh node of one model: their texels, 5 + 4 a joint each.
-  struct Group {
-    const GpuModel* model = nullptr;
-    int node = 0;
-    int joints = 0;
-    std::vector<float> texels;
-    int count = 0;
-    bool castsShadows = true;
-    bool seeThrough = false;
+  /// Which passes draw a copy of a node: the view only (a near mesh whose far twin casts the
+  /// shadow, or a copy that casts none), both, or the sun's only (the far twin of a near copy).
+  enum Passes { kViewOnly, kBoth, kSunOnly, kPassKinds };
+  struct Copy {
+    int matrices = 0;  ///< First in matrices_: one per joint of a skinned node, else one.
+    std::uint8_t tint[4] = {255, 255, 255, 255};
   };
-  void collect(const ModelRenderer& renderer, bool seeThrough);
-  void drawGroup(const Group& group, const ShaderProgram& program);
-  void drawGroups(const ShaderProgram& program, bool (*wanted)(const Group&));
+  /// The copies of one mesh node of one model, laid out in the stream view-only, both, then
+  /// sun-only, so that each pass draws one run of them.
+  struct Group {
+    GpuModel* model = nullptr;
+    int node = 0;
+    bool seeThrough = false;
+    float nearest = 0;  ///< Metres from the eye to its nearest copy, for the order of drawing.
+    std::vector<Copy> copies[kPassKinds];
+    int firstVertex = 0;
+    int count(Passes p) const { return static_cast<int>(copies[p].size()); }
+  };
+  void collect(const ModelRenderer& renderer, const RenderView& view, float viewHeight,
+               bool seeThrough);
+  void addCopy(GpuModel& model, int node, bool seeThrough, float distance, Passes passes,
+               const Copy& copy);
+  void place();
+  /// Draws `count` copies of the group from its `first` one.
+  void drawRun(const Group& group, int first, int count, const ShaderProgram* lit);
+  void drawView(bool seeThrough, bool shadows);
 
   TextureCache& textures_;
   LitProgram program_;
   ShaderProgram depthProgram_;
   GpuModelCache models_;
-  GLuint instanceBuffer_ = 0;
-  GLuint instanceTexture_ = 0;
-  GLint maxTexels_ = 65536;
-  /// By model, mesh node, whether the copies cast shadows, and whether they are see-through.
-  std::map<std::tuple<const GpuModel*, int, bool, bool>, Group> groups_;
+  GLuint stream_ = 0;
+  /// By model, mesh node and whether the copies are see-through; emptied, not freed, each frame.
+  std::map<std::tuple<const GpuModel*, int, bool>, Group> groups_;
+  std::vector<Group*> order_;  ///< Nearest group first.
+  std::vector<Mat4> matrices_;
+  std::vector<PlacedVertex> vertices_;
   PoseScratch scratch_;
   std::vector<Mat4> palette_;
   int drawCalls_ = 0;

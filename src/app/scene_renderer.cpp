@@ -129,7 +129,14 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
     }
   }
 
-  // The bars first, then the game's own part; GL counts rows from the bottom.
+  // The sun's depth first, into its own target, so that the view's clears and draws that
+  // follow go to the driver as one piece of work.
+  drawn_ = 0;
+  models_.resetCounts();
+  models_.prepare(view, viewport.size.y, solidModels, seeThroughModels);
+  if (shadows_) drawShadowMap(solid, light);
+
+  // The bars, then the game's own part; GL counts rows from the bottom.
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -143,10 +150,6 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
-  drawn_ = 0;
-  models_.resetCounts();
-  models_.prepare(solidModels, seeThroughModels);
-  if (shadows_) drawShadowMap(solid, light);
   for (const ShaderProgram* program :
        {&plain_.get(shadows_), &textured_.get(shadows_), &models_.program(shadows_)}) {
     setLitFrameUniforms(*program, view, light);

@@ -55,12 +55,13 @@ def skeleton(name, p):
     return armature(name, bones), bones
 
 
-def body(name, rig, bones, p, skin, shirt, trousers, shoes, extra=None):
+def body(name, rig, bones, p, skin, shirt, trousers, shoes, extra=None, far=False):
     """A low-poly body over the skeleton: each part follows one bone. `extra(builder, joints)`
-    adds the kind's own parts (a blade, spikes, a helmet); joints maps bone -> (head, tail)."""
+    adds the kind's own parts (a blade, spikes, a helmet); joints maps bone -> (head, tail).
+    `far` builds the lighter body shown from afar (modelkit.Builder)."""
     joints = {n: (h, t) for n, h, t, _ in bones}
     g = p.girth
-    b = Builder()
+    b = Builder(far=far)
 
     def seg(bone, r0, r1, mat, sides=7, squash=1.0):
         h, t = joints[bone]
@@ -96,6 +97,13 @@ def body(name, rig, bones, p, skin, shirt, trousers, shoes, extra=None):
     if extra is not None:
         extra(b, joints)
     return b
+
+
+def bodies(name, rig, *args, **kwargs):
+    """The body as `body` makes it, as the mesh NAME skinned to `rig`, and beside it its far
+    twin NAME_far, which the game shows in its place from afar and casts shadows with."""
+    body(name, rig, *args, **kwargs).to_object(name, rig)
+    body(name, rig, *args, far=True, **kwargs).to_object(name + "_far", rig)
 
 
 def eyes(b, joints, p, mat):

@@ -197,9 +197,14 @@ def material(name, color=(0.8, 0.8, 0.8), painter=None, size=128, roughness=0.85
 # --- meshes built from parts ----------------------------------------------------------------
 
 class Builder:
-    """Collects parts into one bmesh; each part has a material and, for characters, a bone."""
+    """Collects parts into one bmesh; each part has a material and, for characters, a bone.
 
-    def __init__(self):
+    A far builder makes the same parts lighter, for a mesh seen from afar: round parts with half
+    their sides (four at least) and one subdivision less, boxes without bevels. Its parts keep
+    their places, sizes, materials and bones, so the two meshes pose alike."""
+
+    def __init__(self, far=False):
+        self.far = far
         self.bm = bmesh.new()
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.deform = self.bm.verts.layers.deform.new()
@@ -236,7 +241,7 @@ class Builder:
         verts = res["verts"]
         m = Matrix.Translation(center) @ _euler(rot) @ Matrix.Diagonal((*size, 1.0))
         bmesh.ops.transform(self.bm, matrix=self.placement @ m, verts=verts)
-        if bevel > 0:
+        if bevel > 0 and not self.far:
             edges = list({e for v in verts for e in v.link_edges})
             out = bmesh.ops.bevel(self.bm, geom=verts + edges, offset=bevel, segments=1,
                                   affect="EDGES")
@@ -248,6 +253,8 @@ class Builder:
         """A tapered prism from `start` (radius r0) to `end` (radius r1)."""
         start, end = Vector(start), Vector(end)
         length = (end - start).length
+        if self.far:
+            sides = max(4, sides // 2)
         res = bmesh.ops.create_cone(self.bm, cap_ends=True, segments=sides, radius1=r0,
                                     radius2=r1, depth=length)
         verts = res["verts"]
@@ -259,6 +266,8 @@ class Builder:
         return self._finish(verts, mat, bone, uv_scale)
 
     def ball(self, center, radii, mat, bone=None, subdivisions=1, uv_scale=1.0, rot=(0, 0, 0)):
+        if self.far:
+            subdivisions = max(1, subdivisions - 1)
         res = bmesh.ops.create_icosphere(self.bm, subdivisions=subdivisions, radius=1.0)
         verts = res["verts"]
         m = Matrix.Translation(center) @ _euler(rot) @ Matrix.Diagonal((*radii, 1.0))

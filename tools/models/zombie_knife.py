@@ -33,7 +33,7 @@ def kind_parts(b, joints):
     b.box((wt[0], wt[1] - 0.02, wt[2] - 0.16), (0.008, 0.05, 0.28), blade, "hand.R")
 
 
-humanoid.body("knife_body", rig, bones, p, skin, hoodie, trousers, shoes,
-              extra=kind_parts).to_object("knife_body", rig)
+humanoid.bodies("knife_body", rig, bones, p, skin, hoodie, trousers, shoes,
+                extra=kind_parts)
 humanoid.zombie_clips(rig, stride=1.1, menace=0.8)
 export("zombie_knife")

@@ -35,7 +35,7 @@ def kind_parts(b, joints):
         b.ball(sh, (0.16, 0.17, 0.14), skin, "chest")
 
 
-humanoid.body("mutant_body", rig, bones, p, skin, skin, rags, skin,
-              extra=kind_parts).to_object("mutant_body", rig)
+humanoid.bodies("mutant_body", rig, bones, p, skin, skin, rags, skin,
+                extra=kind_parts)
 humanoid.zombie_clips(rig, stride=0.7, menace=1.2)
 export("zombie_mutant")

@@ -15,8 +15,7 @@ jeans = material("walker_jeans", painter=cloth_painter((0.2, 0.25, 0.38), 13))
 shoes = material("walker_shoes", color=(0.12, 0.1, 0.08))
 eyes = material("walker_eyes", color=(0.9, 0.85, 0.3), emission=(0.9, 0.8, 0.2))
 
-body = humanoid.body("walker_body", rig, bones, p, skin, shirt, jeans, shoes,
-                     extra=lambda b, j: humanoid.eyes(b, j, p, eyes))
-body.to_object("walker_body", rig)
+humanoid.bodies("walker_body", rig, bones, p, skin, shirt, jeans, shoes,
+                extra=lambda b, j: humanoid.eyes(b, j, p, eyes))
 humanoid.zombie_clips(rig, stride=0.8, menace=1.0)
 export("zombie_walker")
