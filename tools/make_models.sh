@@ -12,18 +12,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 models="$root/tools/models"
 out="$root/assets/models"
 
-need=()
-command -v blender >/dev/null || need+=(blender)
-dpkg-query -W -f='${Status}' python3-numpy 2>/dev/null | grep -q 'install ok installed' ||
-  need+=(python3-numpy)
-if ((${#need[@]})); then
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "make_models: needs ${need[*]}: sudo apt-get install -y ${need[*]}" >&2
-    exit 1
-  fi
-  apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}"
-fi
+# shellcheck source=tools/need_packages.sh
+. "$root/tools/need_packages.sh"
+need_packages make_models blender python3-numpy
 
 # The scripts that write models; modelkit, humanoid and guns are their shared parts, preview
 # only draws pictures.

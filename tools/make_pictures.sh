@@ -9,14 +9,14 @@
 #
 #   tools/make_pictures.sh [DEADTIME]     default: build/deadtime
 #
-# Needs xvfb-run (Debian's xvfb and xauth) and netpbm.
+# Needs Debian's xvfb, xauth and netpbm: installed here when missing and run as root.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deadtime=${1:-$root/build/deadtime}
 out=$root/docs/pictures
-for tool in xvfb-run pngtopnm pamscale pnmtopng; do
-  command -v "$tool" >/dev/null || { echo "make_pictures: $tool is missing (xvfb, netpbm)" >&2; exit 1; }
-done
+# shellcheck source=tools/need_packages.sh
+. "$root/tools/need_packages.sh"
+need_packages make_pictures xvfb xauth netpbm
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
