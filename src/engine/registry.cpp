@@ -153,6 +153,27 @@ std::string referenceMissing(const Entity* target, const std::vector<ComponentKi
   return missing.empty() ? missing : "\"" + target->path() + "\" has no " + missing;
 }
 
+std::string templateMissing(const Entity* target, const std::vector<ComponentKind>& kinds,
+                            bool below) {
+  if (!target) return {};
+  for (const ComponentKind& kind : kinds) {
+    // A stack of its own: a template built at run time may be nested deeper than any file.
+    std::vector<const Entity*> pending{target};
+    bool found = false;
+    while (!found && !pending.empty()) {
+      const Entity* e = pending.back();
+      pending.pop_back();
+      found = missingKind(*e, {kind}).empty();
+      if (below) pending.insert(pending.end(), e->children().begin(), e->children().end());
+    }
+    if (!found) {
+      return "\"" + target->path() + "\" " + (below ? "holds no " : "has no ") +
+             kindName(kind.type) + (below ? ", on itself or below" : "");
+    }
+  }
+  return {};
+}
+
 std::vector<CheckFailure> failedChecks(const Component& c, const RefContext& refs) {
   std::vector<CheckFailure> out;
   for (const FieldCheck& check : c.type().checks) {

@@ -195,7 +195,11 @@ static const Registration<PlayerStatus> registration(
           .field("pickupbutton", &PlayerStatus::pickupbutton)
           .field("crosshairtexture", &PlayerStatus::crosshairtexture)
           .field("hitmark", &PlayerStatus::hitmark)
-          .field("healthi", &PlayerStatus::healthi);
+          .field("healthi", &PlayerStatus::healthi)
+          // What the heads-up clones are read for; a scene without a heads-up leaves them unset.
+          .templateHolds<HealthReadout>("healthReadoutTemplate",
+                                        &PlayerStatus::healthReadoutTemplate)
+          .templateCarries<UIImage>("crosshairTemplate", &PlayerStatus::crosshairTemplate);
     });
 
 }  // namespace dt

@@ -112,7 +112,8 @@ static const Registration<WeaponInventory> registration(
           .field("player", &WeaponInventory::player)
           .field("ammoclonefind", &WeaponInventory::ammoclonefind)
           .operation("selectNext", &WeaponInventory::selectNext)
-          .operation("gunenable", &WeaponInventory::gunenable);
+          .operation("gunenable", &WeaponInventory::gunenable)
+          .templateHolds<AmmoReadout>("ammoReadoutTemplate", &WeaponInventory::ammoReadoutTemplate);
     });
 
 }  // namespace dt

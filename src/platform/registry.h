@@ -100,6 +100,10 @@ std::string missingKind(const Entity& e, const std::vector<ComponentKind>& kinds
 std::string siblingsMissing(const Component& c, const std::vector<ComponentKind>& kinds);
 std::string parentMissing(const Component& c, const std::vector<ComponentKind>& kinds);
 std::string referenceMissing(const Entity* target, const std::vector<ComponentKind>& kinds);
+/// For a template cloned at run time: empty when `target` is unset or carries the kinds (on
+/// itself, or with `below` on itself or any entity under it, active or not).
+std::string templateMissing(const Entity* target, const std::vector<ComponentKind>& kinds,
+                            bool below);
 
 /// One declared check a component fails: "TYPE.FIELD" (empty for one on the entity, such as a
 /// sibling it needs) and why.
@@ -244,6 +248,20 @@ class TypeBuilder {
     return *this;
   }
 
+  /// The reference field `name` (the member `member`) may be left unset; when set, it names a
+  /// template C clones at run time and reads these components of, on the clone's root:
+  ///   t.templateCarries<UIImage>("crosshairTemplate", &C::crosshairTemplate)
+  template <class... Ts>
+  TypeBuilder& templateCarries(std::string name, Handle<Entity> C::*member) {
+    return templateCheck<Ts...>(std::move(name), member, false);
+  }
+
+  /// The same for components the clone is searched for, on its root or anywhere under it.
+  template <class... Ts>
+  TypeBuilder& templateHolds(std::string name, Handle<Entity> C::*member) {
+    return templateCheck<Ts...>(std::move(name), member, true);
+  }
+
   /// Any other condition on the loaded component, reported against field `name`.
   TypeBuilder& check(std::string name, std::function<std::string(const C&)> condition) {
     info_.checks.push_back({std::move(name), [condition = std::move(condition)](const Component& c,
@@ -254,6 +272,17 @@ class TypeBuilder {
   }
 
  private:
+  template <class... Ts>
+  TypeBuilder& templateCheck(std::string name, Handle<Entity> C::*member, bool below) {
+    registeredField(name);
+    info_.checks.push_back(
+        {std::move(name), [member, below](const Component& c, const RefContext&) {
+           return templateMissing((static_cast<const C&>(c).*member).get(),
+                                  {componentKind<Ts>()...}, below);
+         }});
+    return *this;
+  }
+
   static bool isUnset(const Value& v) {
     return v.isNull() || (v.isString() && v.asString().empty());
   }
