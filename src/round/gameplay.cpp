@@ -71,7 +71,11 @@ void Gameplay::showFireButtonIcons() {
 }
 
 void Gameplay::advanceClock() {
-  zombiespawncurrentvalue += world().time().deltaTime;
+  if (zombiespawncurrentvalue != static_cast<float>(survivalClock_)) {
+    survivalClock_ = zombiespawncurrentvalue;
+  }
+  survivalClock_ += world().time().exactDeltaTime;
+  zombiespawncurrentvalue = static_cast<float>(survivalClock_);
   const std::string shown = std::to_string(dt::displayedSeconds(zombiespawncurrentvalue));
   timer->setText(shown);
   survivaltimetext->setText(shown);

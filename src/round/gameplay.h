@@ -118,4 +118,8 @@ class Gameplay : public dt::Component, public dt::KillCounter, public dt::Crossh
   // Set by the three ways out. The load comes at the end of the frame, and until then the pause
   // hold or the revive offer may freeze time again; the round restores it as it goes.
   bool leaving_ = false;
+  // The survival clock added up in double precision: a float that adds a frame's time to itself
+  // ticks at twice the rate once it passes 2^18 s (three days of one round) and stops at 2^19 s.
+  // zombiespawncurrentvalue is this, rounded; a value set from outside (a script) is taken over.
+  double survivalClock_ = 0;
 };
