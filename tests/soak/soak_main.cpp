@@ -40,6 +40,9 @@ int main(int argc, char** argv) {
       ->check(dt::app::finiteNumber(0.001, 1.0));
   app.add_option("--seed", options.seed, "seed of the random source")
       ->check(dt::app::wholeNumber());
+  app.add_option("--clock-start", options.clockStartMinutes,
+                 "game minutes the world has run before the round starts")
+      ->check(dt::app::finiteNumber(0.0, 1e6));
   app.add_option("--kill-after", options.killAfter, "seconds a zombie lives before it is killed")
       ->check(dt::app::finiteNumber(0.0, 60.0));
   app.add_option("--rss-tolerance", options.rssTolerance,

@@ -152,7 +152,16 @@ class SoakRun {
     {
       std::ostringstream driverOut;
       scenario::Executor executor({}, driverOut);
-      runCommands(executor, "seed " + std::to_string(options_.seed) + "\nload Gameplay\n");
+      runCommands(executor, "seed " + std::to_string(options_.seed) + "\n");
+      const double before = options_.clockStartMinutes * 60;
+      while (executor.world().time().exactGameTime < before) executor.world().frame(0.5);
+      runCommands(executor, "load Gameplay\n");
+      if (before > 0) {
+        runCommands(executor, "set Gameplay Gameplay.zombiespawncurrentvalue " +
+                                  std::to_string(before) +
+                                  "\nset Gameplay Gameplay.zombiespawnnextvalue " +
+                                  std::to_string(before + 1) + "\n");
+      }
       play(executor);
     }
     // The world is gone: whatever it leaves behind is a leak, which LeakSanitizer reports at exit.

@@ -20,6 +20,11 @@ struct SoakOptions {
   /// Length of every frame, seconds. [Limit: > 0]
   float frameTime = 1.0f / 60.0f;
   std::uint64_t seed = 1;
+  /// Minutes the game and the round have run when the soak begins: the world's clocks are run on
+  /// this far in empty half-second frames before the round is loaded, and the round's survival
+  /// clock starts there, its first group a second later. A round days old, without playing the
+  /// days.
+  double clockStartMinutes = 0;
   /// How long a zombie may live before the soak kills it, seconds of game time.
   float killAfter = 20;
   /// The longest a zombie clone may stay in the world after it appeared: its life, the corpse's
