@@ -16,21 +16,18 @@ void passSunPlace(vec4 world) {}
 #endif
 )";
 
+// One tap of the map with linear filtering: the driver compares the four texels round the point
+// and blends the four answers, so a shadow's edge fades over a texel (4 cm) rather than stepping.
+// Four such taps half a texel apart widened the fade to two texels but cost a sixth of the frame
+// on a software rasteriser, for an edge that looks much the same at the view's distances.
 const char* const kSunFragmentGlsl = R"(
 #ifdef SHADOWS
 in vec3 vSun;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 float sunlight() {
   vec3 c = vSun;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  float depth = c.z - 0.0015;
-  float h = 0.5 * uShadowTexel;
-  float lit = texture(uShadowMap, vec3(c.x - h, c.y - h, depth)) +
-              texture(uShadowMap, vec3(c.x + h, c.y - h, depth)) +
-              texture(uShadowMap, vec3(c.x - h, c.y + h, depth)) +
-              texture(uShadowMap, vec3(c.x + h, c.y + h, depth));
-  return lit * 0.25;
+  return texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
 }
 #else
 float sunlight() { return 1.0; }
@@ -130,7 +127,6 @@ void ShadowMap::bindForSampling(const ShaderProgram& program) const {
   glUniform1i(program.uniform("uShadowMap"), 2);
   glUniformMatrix4fv(program.uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection_.m.data());
-  glUniform1f(program.uniform("uShadowTexel"), 1.0f / static_cast<float>(kSize));
 }
 
 }  // namespace dt::app

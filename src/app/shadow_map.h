@@ -1,7 +1,7 @@
 #pragma once
 // The sun's shadows: the scene's depth seen from the sun into a depth texture, over a square of
 // ground around what the camera looks at, and the GLSL that the scene's shaders use to ask how
-// much of the sun reaches a point (four filtered taps, so edges are soft rather than stepped).
+// much of the sun reaches a point (a filtered tap, so edges are soft rather than stepped).
 #include <string>
 
 #include "app/gl.h"
@@ -14,7 +14,7 @@ namespace dt::app {
 /// GLSL for the lit shaders, both built with `#define SHADOWS` for the sun's shadows or without
 /// it for none (and no cost). Vertex stage: `void passSunPlace(vec4 world)`, for each corner.
 /// Fragment stage: `float sunlight()`, 1 in the open, 0 in shadow, for the pixel. With shadows
-/// they use uLightViewProjection, uShadowMap (texture unit 2) and uShadowTexel.
+/// they use uLightViewProjection and uShadowMap (texture unit 2).
 extern const char* const kSunVertexGlsl;
 extern const char* const kSunFragmentGlsl;
 /// A whole fragment shader that writes nothing but depth, for the passes into the map.
