@@ -60,9 +60,20 @@ GpuModel* GpuModelCache::get(const std::string& name) {
   if (!gpu.asset) return nullptr;
   for (const ModelMesh& mesh : gpu.asset->meshes) {
     GpuModelMesh& out = gpu.meshes.emplace_back();
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
     for (const ModelPrimitive& p : mesh.primitives) {
       out.primitives.push_back(makePrimitive(stream_, p, out.vertexCount));
       out.vertexCount += static_cast<int>(p.vertices.size());
+      for (const ModelVertex& v : p.vertices) {
+        low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
+               std::min(low.z, v.position.z)};
+        high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),
+                std::max(high.z, v.position.z)};
+      }
+    }
+    if (out.vertexCount > 0) {
+      out.centre = (low + high) * 0.5f;
+      out.radius = length(high - out.centre);
     }
   }
   for (const ModelImage& image : gpu.asset->images) {

@@ -25,6 +25,9 @@ struct GpuPrimitive {
 struct GpuModelMesh {
   std::vector<GpuPrimitive> primitives;
   int vertexCount = 0;  ///< Of one copy, every primitive's together.
+  /// A sphere round its vertices as stored (a skinned mesh's at rest), in the mesh's space.
+  Vec3 centre;
+  float radius = 0;
 };
 
 struct GpuModel {

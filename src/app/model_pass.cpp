@@ -76,26 +76,54 @@ void ModelPass::addCopy(GpuModel& model, int node, bool seeThrough, float distan
   group.copies[passes].push_back(copy);
 }
 
-void ModelPass::collect(const ModelRenderer& renderer, const RenderView& view, float viewHeight,
-                        bool seeThrough) {
+namespace {
+
+/// How much a matrix enlarges a sphere at most: its longest column of the upper 3x3.
+float largestScale(const Mat4& m) {
+  float most = 0;
+  for (int c = 0; c < 3; ++c) {
+    most = std::max(most, length(Vec3{m.at(0, c), m.at(1, c), m.at(2, c)}));
+  }
+  return most;
+}
+
+// A skinned mesh's sphere is of its rest pose; a clip may swing an arm or lay the body down
+// beyond it, so it is taken half as large again.
+constexpr float kPosedSlack = 1.5f;
+
+}  // namespace
+
+void ModelPass::collect(const ModelRenderer& renderer, const Sight& sight, bool seeThrough) {
   GpuModel* gpu = models_.get(renderer.model.name);
   if (!gpu) return;
   const ModelAsset& asset = *gpu->asset;
-  poseNodes(asset, renderer.current, renderer.previous, renderer.blend, scratch_,
-            renderer.nodeTurns);
   const Transform& t = renderer.entity().transform();
   const Mat4 place = poseMatrix(t.position(), t.rotation(), t.lossyScale());
-  const float distance = length(t.position() - view.eye);
-  const bool far = showsFar(distance, viewHeight, view.fieldOfView);
-  const bool casts = renderer.castShadows && !seeThrough;
+  const float distance = length(t.position() - sight.view->eye);
+  const bool far = showsFar(distance, sight.viewHeight, sight.view->fieldOfView);
+  const bool casts = renderer.castShadows && !seeThrough && sight.sun.has_value();
   Copy copy;
   packTint(renderer.tint, copy.tint);
+  bool posed = false;
   // One palette per skin a copy uses, shared by a node and its far twin.
   int paletteSkin = -1, paletteAt = 0;
   for (std::size_t n = 0; n < asset.nodes.size(); ++n) {
     const ModelNode& node = asset.nodes[n];
     if (node.mesh < 0 || gpu->isTwin[n]) continue;
-    if (node.skin >= 0) {
+    const GpuModelMesh& bounds = gpu->meshes[static_cast<std::size_t>(node.mesh)];
+    const bool skinned = node.skin >= 0;
+    if (!posed) {
+      poseNodes(asset, renderer.current, renderer.previous, renderer.blend, scratch_,
+                renderer.nodeTurns);
+      posed = true;
+    }
+    const Mat4 carry = skinned ? place : place * scratch_.nodes[n];
+    const Vec3 centre = projectPoint(carry, bounds.centre);
+    const float radius = bounds.radius * largestScale(carry) * (skinned ? kPosedSlack : 1.0f);
+    const bool inView = reachesInto(sight.volume, centre, radius);
+    const bool inSun = casts && reachesInto(*sight.sun, centre, radius);
+    if (!inView && !inSun) continue;
+    if (skinned) {
       if (node.skin != paletteSkin) {
         skinPalette(asset.skins[static_cast<std::size_t>(node.skin)], scratch_.nodes, palette_);
         paletteSkin = node.skin;
@@ -109,18 +137,18 @@ void ModelPass::collect(const ModelRenderer& renderer, const RenderView& view, f
     const int shadow = twin >= 0 ? twin : static_cast<int>(n);
     // A rigid node is carried by its own node's matrix, a twin by the twin's.
     auto forNode = [&](int at) {
-      if (node.skin < 0) {
+      if (!skinned) {
         copy.matrices = static_cast<int>(matrices_.size());
         matrices_.push_back(place * scratch_.nodes[static_cast<std::size_t>(at)]);
       }
       return copy;
     };
-    if (!casts || shown == shadow) {
-      addCopy(*gpu, shown, seeThrough, distance, casts ? kBoth : kViewOnly, forNode(shown));
-    } else {
-      addCopy(*gpu, shown, seeThrough, distance, kViewOnly, forNode(shown));
-      addCopy(*gpu, shadow, seeThrough, distance, kSunOnly, forNode(shadow));
+    if (inView && inSun && shown == shadow) {
+      addCopy(*gpu, shown, seeThrough, distance, kBoth, forNode(shown));
+      continue;
     }
+    if (inView) addCopy(*gpu, shown, seeThrough, distance, kViewOnly, forNode(shown));
+    if (inSun) addCopy(*gpu, shadow, seeThrough, distance, kSunOnly, forNode(shadow));
   }
 }
 
@@ -163,6 +191,7 @@ void ModelPass::place() {
 }
 
 void ModelPass::prepare(const RenderView& view, float viewHeight,
+                        const std::optional<ViewVolume>& sun,
                         const std::vector<const ModelRenderer*>& solid,
                         const std::vector<const ModelRenderer*>& seeThrough) {
   for (auto& [key, group] : groups_) {
@@ -183,8 +212,9 @@ void ModelPass::prepare(const RenderView& view, float viewHeight,
     });
     return sorted;
   };
-  for (const auto& [d, m] : byDistance(solid, true)) collect(*m, view, viewHeight, false);
-  for (const auto& [d, m] : byDistance(seeThrough, false)) collect(*m, view, viewHeight, true);
+  const Sight sight{&view, viewHeight, viewVolume(view.viewProjection), sun};
+  for (const auto& [d, m] : byDistance(solid, true)) collect(*m, sight, false);
+  for (const auto& [d, m] : byDistance(seeThrough, false)) collect(*m, sight, true);
   order_.clear();
   for (auto& [key, group] : groups_) order_.push_back(&group);
   std::stable_sort(order_.begin(), order_.end(),

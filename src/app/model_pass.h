@@ -4,6 +4,7 @@
 // mesh node of a model is then one draw for all its copies, in the sun's depth pass and in the
 // view. Far copies show their model's far meshes (engine/model_detail.h).
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/shader_program.h"
 #include "engine/model_pose.h"
 #include "engine/placed_vertices.h"
+#include "engine/view_volume.h"
 
 namespace dt {
 class ModelRenderer;
@@ -35,8 +37,9 @@ class ModelPass {
   /// light, fog, shadow map).
   const ShaderProgram& program(bool shadows) const { return program_.get(shadows); }
   /// Poses and places this frame's models once, for every pass that follows, seen from `view`
-  /// on a view `viewHeight` pixels tall.
-  void prepare(const RenderView& view, float viewHeight,
+  /// on a view `viewHeight` pixels tall, with the sun's shadow map covering `sun` (none: shadows
+  /// are off). A copy that neither the view nor the sun's map reaches is left out.
+  void prepare(const RenderView& view, float viewHeight, const std::optional<ViewVolume>& sun,
                const std::vector<const ModelRenderer*>& solid,
                const std::vector<const ModelRenderer*>& seeThrough);
   /// Depth from the sun of the solid models that cast shadows (the shadow map is bound).
@@ -68,8 +71,14 @@ class ModelPass {
     int firstVertex = 0;
     int count(Passes p) const { return static_cast<int>(copies[p].size()); }
   };
-  void collect(const ModelRenderer& renderer, const RenderView& view, float viewHeight,
-               bool seeThrough);
+  /// What the frame's copies are seen from.
+  struct Sight {
+    const RenderView* view = nullptr;
+    float viewHeight = 0;
+    ViewVolume volume;
+    std::optional<ViewVolume> sun;
+  };
+  void collect(const ModelRenderer& renderer, const Sight& sight, bool seeThrough);
   void addCopy(GpuModel& model, int node, bool seeThrough, float distance, Passes passes,
                const Copy& copy);
   void place();

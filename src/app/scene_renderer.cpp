@@ -1,5 +1,6 @@
 #include "app/scene_renderer.h"
 
+#include <optional>
 #include <vector>
 
 #include "app/dusk_palette.h"
@@ -7,6 +8,7 @@
 #include "app/scene_lighting.h"
 #include "engine/mat4.h"
 #include "engine/render_view.h"
+#include "engine/view_volume.h"
 #include "platform/entity.h"
 #include "platform/mesh.h"
 #include "platform/model.h"
@@ -73,9 +75,8 @@ void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   ++drawn_;
 }
 
-void SceneRenderer::drawShadowMap(const std::vector<const MeshRenderer*>& solid,
-                                  const SceneLighting& light) {
-  shadow_.begin(view_, light.direction);
+void SceneRenderer::drawShadowMap(const std::vector<const MeshRenderer*>& solid) {
+  shadow_.begin();
   depth_.use();
   glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE,
                      shadow_.lightViewProjection().m.data());
@@ -133,8 +134,11 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   // follow go to the driver as one piece of work.
   drawn_ = 0;
   models_.resetCounts();
-  models_.prepare(view, viewport.size.y, solidModels, seeThroughModels);
-  if (shadows_) drawShadowMap(solid, light);
+  if (shadows_) shadow_.aim(view, light.direction);
+  const std::optional<ViewVolume> sun =
+      shadows_ ? std::optional(viewVolume(shadow_.lightViewProjection())) : std::nullopt;
+  models_.prepare(view, viewport.size.y, sun, solidModels, seeThroughModels);
+  if (shadows_) drawShadowMap(solid);
 
   // The bars, then the game's own part; GL counts rows from the bottom.
   glDisable(GL_SCISSOR_TEST);

@@ -45,7 +45,8 @@ class SceneRenderer {
 
  private:
   void drawShape(const MeshRenderer& mesh);
-  void drawShadowMap(const std::vector<const MeshRenderer*>& solid, const SceneLighting& light);
+  /// The sun's depth of the solid shapes and models, from the view shadow_.aim() worked out.
+  void drawShadowMap(const std::vector<const MeshRenderer*>& solid);
 
   TextureCache& textures_;
   LitProgram plain_;

@@ -87,7 +87,7 @@ bool ShadowMap::init(std::string& error) {
   return complete;
 }
 
-void ShadowMap::begin(const RenderView& view, Vec3 lightDirection) {
+void ShadowMap::aim(const RenderView& view, Vec3 lightDirection) {
   // The square of ground the camera mostly sees: ahead of the eye, on the ground.
   Vec3 focus = view.eye + view.forward * (kHalfExtent * 0.6f);
   focus.y = 0;
@@ -97,7 +97,9 @@ void ShadowMap::begin(const RenderView& view, Vec3 lightDirection) {
   sun.at(0, 3) = std::floor(sun.at(0, 3) / texel) * texel;
   sun.at(1, 3) = std::floor(sun.at(1, 3) / texel) * texel;
   lightViewProjection_ = orthographic(kHalfExtent, kDepthRange) * sun;
+}
 
+void ShadowMap::begin() {
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
   glGetIntegerv(GL_VIEWPORT, previousViewport_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -31,8 +31,10 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
 
   bool init(std::string& error);
-  /// Binds the depth target and works out the sun's view for this frame's camera view.
-  void begin(const RenderView& view, Vec3 lightDirection);
+  /// Works out the sun's view for this frame's camera view.
+  void aim(const RenderView& view, Vec3 lightDirection);
+  /// Binds the depth target, for the sun's view aim() worked out.
+  void begin();
   /// Back to the framebuffer that was bound before begin().
   void end();
   const Mat4& lightViewProjection() const { return lightViewProjection_; }
