@@ -57,8 +57,11 @@ void NavigationSystem::applyParams(NavAgent& a) {
   // A stopped agent keeps its path and is held by a zero top speed.
   p.maxSpeed = a.stopped_ ? 0 : a.speed_;
   // Neighbour and wall searches are most of a crowd step. An agent granted avoidance looks far
-  // enough ahead to steer early; the others only need to keep apart from those beside them.
-  p.collisionQueryRange = a.radius_ * (a.avoiding_ ? 12.0f : 5.0f);
+  // enough ahead to steer early; the others only need to keep apart from those beside them: four
+  // radii reach the ring of bodies round one, and in a packed crowd each cell of the neighbour
+  // grid the search touches holds several (five radii cost a tenth more at 5,000 zombies; with
+  // three, the strikes on the player fell to a quarter at 1,000).
+  p.collisionQueryRange = a.radius_ * (a.avoiding_ ? 12.0f : 4.0f);
   p.pathOptimizationRange = a.radius_ * 30;
   p.separationWeight = 2;
   p.updateFlags = kBaseFlags;
