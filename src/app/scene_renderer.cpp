@@ -81,6 +81,7 @@ void SceneRenderer::drawShadowMap(const std::vector<const MeshRenderer*>& solid)
   glUniformMatrix4fv(depth_.uniform("uLightViewProjection"), 1, GL_FALSE,
                      shadow_.lightViewProjection().m.data());
   for (const MeshRenderer* mesh : solid) {
+    if (!mesh->castShadows) continue;
     const Transform& t = mesh->entity().transform();
     const Vec3 scale = t.lossyScale();
     const Mat4 pose = poseMatrix(t.position(), t.rotation(), scale);
@@ -142,8 +143,11 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
 
   // The bars, then the game's own part; GL counts rows from the bottom.
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  const bool letterboxed = viewport.size.x < drawableSize.x || viewport.size.y < drawableSize.y;
+  if (letterboxed) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   const GLint x = static_cast<GLint>(viewport.min.x);
   const GLint y = static_cast<GLint>(drawableSize.y - viewport.max().y);
   const auto w = static_cast<GLsizei>(viewport.size.x), h = static_cast<GLsizei>(viewport.size.y);

@@ -13,7 +13,8 @@ namespace {
       .field("shape", &MeshRenderer::shape)
       .field("size", &MeshRenderer::size)
       .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture);
+      .field("texture", &MeshRenderer::texture)
+      .field("castShadows", &MeshRenderer::castShadows);
   limitField(info, "size", eachAtLeast(0));
   return true;
 }();

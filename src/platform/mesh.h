@@ -33,6 +33,9 @@ class MeshRenderer : public Component {
   /// A BMP under assets/ ("crate" finds crate.bmp), stretched once over each face or, on round
   /// shapes, wrapped once around them. Empty for none.
   Sprite texture;
+  /// Whether the shape darkens what lies under it when shadows are on. A ground that nothing
+  /// lies under casts none, and leaves the sun's map to what does.
+  bool castShadows = true;
 };
 
 }  // namespace dt
