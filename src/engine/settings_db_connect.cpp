@@ -1,6 +1,8 @@
 #include "engine/settings_db_connect.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -274,6 +276,22 @@ bool walHoldsNothing(const fs::path& file) {
   return fs::file_size(wal, ec) == 0 && !ec;
 }
 
+// Turning a file to WAL mode takes it whole, and SQLite gives up at once, without its busy
+// handler, while another connection holds its write lock: a second copy of the game opening the
+// same fresh store does just that while it makes or checks the schema. So the switch is tried
+// again, pausing as SQLite's own wait does, for as long as any other lock is waited for.
+int switchToWal(sqlite3* db, std::string& mode) {
+  static constexpr int kPausesMs[] = {1, 2, 5, 10, 15, 20, 25, 50, 100};
+  int waited = 0;
+  for (std::size_t i = 0;; ++i) {
+    const int rc = run(db, "PRAGMA journal_mode = WAL", &mode);
+    if ((rc & 0xff) != SQLITE_BUSY || waited >= kBusyTimeoutMs) return rc;
+    const int pause = kPausesMs[std::min(i, std::size(kPausesMs) - 1)];
+    sqlite3_sleep(pause);
+    waited += pause;
+  }
+}
+
 Opened refuse(int rc, std::string why) {
   Opened o;
   o.verdict = isDamage(rc) ? Verdict::Damaged : Verdict::Failed;
@@ -333,7 +351,7 @@ Opened attempt(const std::string& name, int flags, bool onDisk, Db& keep) {
   if (onDisk && writable) {
     // After the layout check, so that a foreign file is never converted before it is moved aside.
     std::string mode;
-    rc = run(db.get(), "PRAGMA journal_mode = WAL", &mode);
+    rc = switchToWal(db.get(), mode);
     if (isDamage(rc)) return fail(rc, std::string("cannot use it: ") + sqlite3_errstr(rc));
     if (rc != SQLITE_OK) {
       return fail(rc, std::string("cannot switch it to WAL mode: ") + sqlite3_errstr(rc));

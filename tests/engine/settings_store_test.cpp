@@ -567,6 +567,33 @@ TEST_F(SettingsStoreDisk, TwoProcessesWriteInterleavedWithoutLoss) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
+// A store file not yet in WAL mode (as a fresh one is, between its schema and the switch) while
+// another copy of the game holds its write lock, as it does while it makes or checks the schema.
+// Turning the file to WAL needs it whole, and SQLite does not wait for that: the store must, as
+// for any other lock, and start writable without an error.
+TEST_F(SettingsStoreDisk, TheSwitchToWalWaitsForAnotherProcessWriting) {
+  openSettingsStore(dir_.string())->setInt("coinsvalue", 5);
+  rawExec(dbFile(), "PRAGMA journal_mode = DELETE");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbFile().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; SELECT count(*) FROM settings;", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  // Well inside the store's wait, and after its first try.
+  std::thread done([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  auto s = openSettingsStore(dir_.string());
+  done.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(log::lines().empty()) << log::lines().front().text;
+  EXPECT_FALSE(s->cannotSave());
+  EXPECT_EQ(settings_db::connectionPragma(*s, "journal_mode"), "wal");
+  s->setInt("coinsvalue", 6);
+  EXPECT_EQ(openSettingsStore(dir_.string())->getInt("coinsvalue", 0), 6);
+}
+
 // A child writes k0, k1, ... and reports each write that has returned; it is killed at a random
 // moment (before it opened the store, mid-schema, mid-write, between writes). Every reported write
 // must be there after reopening, and the file must open without being found damaged.
