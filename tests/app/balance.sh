@@ -74,7 +74,9 @@ done
 # Stopped halfway: the rounds under way finish, no table, exit 130, nothing left behind.
 "$deadtime" balance --rounds 200 --jobs 2 --gun smg --out stopped >stopped.txt 2>stopped.err &
 lab=$!
-sleep 1
+# Stopped once a round is under way (its scratch folder is there, made after the lab catches
+# SIGTERM), however long a loaded machine takes to get there.
+until [ -n "$(ls -A tmp)" ] || ! kill -0 "$lab" 2>/dev/null; do sleep 0.05; done
 kill -TERM "$lab"
 wait "$lab"
 code=$?
