@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "kit_world.h"
 #include "platform/kit/health_readout.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "support/scene_folder.h"
 
 namespace dt::kit_test {
 namespace {
@@ -129,23 +128,18 @@ class PlayerDeathTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::setEcho(false);
-    folder = std::filesystem::temp_directory_path() /
-             ("dt_kit_death_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "arena.json") << R"({"entities": [
+    folder.write("arena", R"({"entities": [
         {"name": "Player", "components": [
            {"type": "PlayerStatus", "fields": {"deathFadeTime": 1, "fadeImage": "Fade"}}]},
         {"name": "Fade", "active": false, "components": [
-           {"type": "UIRect"}, {"type": "UIImage", "fields": {"color": [0, 0, 0, 0]}}]}]})";
-    world = std::make_unique<World>(WorldConfig{{folder.string()}});
+           {"type": "UIRect"}, {"type": "UIImage", "fields": {"color": [0, 0, 0, 0]}}]}]})");
+    world = std::make_unique<World>(WorldConfig{{folder.path()}});
     ASSERT_TRUE(world->loadSceneNow("arena"));
     frames(1);
     status = world->find("Player")->get<PlayerStatus>();
   }
   void TearDown() override {
     world.reset();
-    std::filesystem::remove_all(folder);
     log::setEcho(true);
   }
   void frames(int n) {
@@ -158,7 +152,8 @@ class PlayerDeathTest : public ::testing::Test {
   }
   float fade() { return world->findIncludingInactive("Fade")->get<UIImage>()->color.a; }
 
-  std::filesystem::path folder;
+  // Of this test and process: two builds' runs of this test may share the temporary folder.
+  test::SceneFolder folder{"kit"};
   std::unique_ptr<World> world;
   PlayerStatus* status = nullptr;
 };
