@@ -65,6 +65,7 @@ GpuModel* GpuModelCache::get(const std::string& name) {
       out.primitives.push_back(makePrimitive(stream_, p, out.vertexCount));
       out.vertexCount += static_cast<int>(p.vertices.size());
       for (const ModelVertex& v : p.vertices) {
+        out.reach = std::max(out.reach, length(v.position));
         low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y),
                std::min(low.z, v.position.z)};
         high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y),

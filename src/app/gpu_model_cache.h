@@ -28,6 +28,9 @@ struct GpuModelMesh {
   /// A sphere round its vertices as stored (a skinned mesh's at rest), in the mesh's space.
   Vec3 centre;
   float radius = 0;
+  /// The farthest of its vertices from the mesh's origin: a skinned body, however its clips
+  /// bend or lay it down about its root, stays about that near its origin.
+  float reach = 0;
 };
 
 struct GpuModel {

@@ -87,9 +87,10 @@ float largestScale(const Mat4& m) {
   return most;
 }
 
-// A skinned mesh's sphere is of its rest pose; a clip may swing an arm or lay the body down
-// beyond it, so it is taken half as large again.
-constexpr float kPosedSlack = 1.5f;
+// A skinned mesh's sphere is round its origin, as far out as its farthest vertex at rest and a
+// quarter again: a clip swings an arm forward or lays the body down about the root, which stays
+// near the origin, so no pose reaches past it.
+constexpr float kPosedSlack = 1.25f;
 
 }  // namespace
 
@@ -118,8 +119,9 @@ void ModelPass::collect(const ModelRenderer& renderer, const Sight& sight, bool 
       posed = true;
     }
     const Mat4 carry = skinned ? place : place * scratch_.nodes[n];
-    const Vec3 centre = projectPoint(carry, bounds.centre);
-    const float radius = bounds.radius * largestScale(carry) * (skinned ? kPosedSlack : 1.0f);
+    const Vec3 centre = projectPoint(carry, skinned ? Vec3{} : bounds.centre);
+    const float radius =
+        largestScale(carry) * (skinned ? bounds.reach * kPosedSlack : bounds.radius);
     const bool inView = reachesInto(sight.volume, centre, radius);
     const bool inSun = casts && reachesInto(*sight.sun, centre, radius);
     if (!inView && !inSun) continue;
