@@ -483,13 +483,16 @@ TEST_F(SettingsStoreDisk, TwoStoresInOneProcessInterleave) {
 }
 
 // The child of a fork: opens its own store (never one inherited from the parent) and leaves with
-// _exit, so that no parent state is torn down twice.
+// _exit, so that no parent state is torn down twice. With `goFd`, each write waits for a byte on
+// it.
 [[noreturn]] void childWrites(const std::string& folder, const std::string& prefix, int count,
-                              int reportFd) {
+                              int reportFd, int goFd = -1) {
   log::setEcho(false);
   log::clear();
   auto s = openSettingsStore(folder);
   for (int i = 0; i < count; ++i) {
+    char token = 0;
+    if (goFd >= 0 && read(goFd, &token, 1) != 1) _exit(100);
     s->setInt(prefix + std::to_string(i), i);
     if (reportFd >= 0) {
       std::int32_t done = i;
@@ -542,16 +545,37 @@ void expectIntactFile(const fs::path& folder) {
   sqlite3_close(db);
 }
 
+// Both processes write at once, a round at a time: each write meets the other's in flight, and
+// none waits longer than one commit of the other's, however loaded the machine (a run of the
+// other's writes could keep a write waiting past the store's lock wait).
 TEST_F(SettingsStoreDisk, TwoProcessesWriteInterleavedWithoutLoss) {
   constexpr int kEach = 150;
   std::string folder = dir_.string();
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
-  if (pid == 0) childWrites(folder, "child", kEach, -1);
+  if (pid == 0) {
+    close(go[1]);
+    close(done[0]);
+    childWrites(folder, "child", kEach, done[1], go[0]);
+  }
+  close(go[0]);
+  close(done[1]);
   {
     auto s = openSettingsStore(folder);
-    for (int i = 0; i < kEach; ++i) s->setInt("parent" + std::to_string(i), i);
+    const char token = 1;
+    std::int32_t childDid = -1;
+    for (int i = 0; i < kEach; ++i) {
+      if (write(go[1], &token, 1) != 1) break;
+      s->setInt("parent" + std::to_string(i), i);
+      if (read(done[0], &childDid, sizeof childDid) != sizeof childDid) break;
+    }
+    EXPECT_EQ(childDid, kEach - 1) << "the child stopped";
   }
+  close(go[1]);
+  close(done[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
