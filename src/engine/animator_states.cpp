@@ -2,6 +2,8 @@
 // game sets, with a cross-fade from the clip before.
 #include <algorithm>
 #include <charconv>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/model_cache.h"
@@ -23,7 +25,19 @@ std::string trimmed(std::string_view s) {
 
 }  // namespace
 
+std::shared_ptr<const Animator::StateTable> Animator::noStates() {
+  static const auto none = std::make_shared<const StateTable>();
+  return none;
+}
+
 std::string Animator::setStates(std::vector<std::string> lines) {
+  // Tables already read, by their lines; a table goes when its last animator does.
+  static std::mutex guard;
+  static std::map<std::vector<std::string>, std::weak_ptr<const StateTable>> tables;
+  std::lock_guard lock(guard);
+  if (auto at = tables.find(lines); at != tables.end()) {
+    if (auto table = at->second.lock()) return useStates(std::move(table));
+  }
   std::vector<State> parsed;
   for (const std::string& line : lines) {
     State state;
@@ -57,8 +71,14 @@ std::string Animator::setStates(std::vector<std::string> lines) {
     }
     parsed.push_back(std::move(state));
   }
-  stateLines_ = std::move(lines);
-  states_ = std::move(parsed);
+  auto table = std::make_shared<const StateTable>(StateTable{std::move(lines), std::move(parsed)});
+  std::erase_if(tables, [](const auto& entry) { return entry.second.expired(); });
+  tables[table->lines] = table;
+  return useStates(std::move(table));
+}
+
+std::string Animator::useStates(std::shared_ptr<const StateTable> table) {
+  table_ = std::move(table);
   current_ = -1;
   stateParamsStale_ = true;
   lengthState_ = -1;
@@ -66,7 +86,7 @@ std::string Animator::setStates(std::vector<std::string> lines) {
 }
 
 std::string Animator::currentClip() const {
-  return current_ < 0 ? std::string() : states_[static_cast<std::size_t>(current_)].clip;
+  return current_ < 0 ? std::string() : table_->states[static_cast<std::size_t>(current_)].clip;
 }
 
 namespace {
@@ -108,7 +128,7 @@ float Animator::clipLength(const ModelRenderer* model, int state) {
   const std::string& name = model ? model->model.name : std::string();
   if (state == lengthState_ && name == lengthModel_) return length_;
   const ModelAsset* asset = model && model->model ? findModel(name) : nullptr;
-  const State& s = states_[static_cast<std::size_t>(state)];
+  const State& s = table_->states[static_cast<std::size_t>(state)];
   const int index = asset ? asset->findClip(s.clip) : -1;
   length_ = index < 0 ? 0.0f : asset->clips[static_cast<std::size_t>(index)].duration;
   lengthState_ = state;
@@ -118,10 +138,11 @@ float Animator::clipLength(const ModelRenderer* model, int state) {
 
 AnimatorParameter* Animator::stateParameter(std::size_t state) {
   if (stateParamsStale_) {
-    stateParams_.assign(states_.size(), -1);
-    for (std::size_t i = 0; i < states_.size(); ++i) {
-      if (states_[i].parameter.empty()) continue;
-      if (const AnimatorParameter* p = find(states_[i].parameter)) {
+    const std::vector<State>& states = table_->states;
+    stateParams_.assign(states.size(), -1);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+      if (states[i].parameter.empty()) continue;
+      if (const AnimatorParameter* p = find(states[i].parameter)) {
         stateParams_[i] = static_cast<int>(p - params_.data());
       }
     }
@@ -132,8 +153,9 @@ AnimatorParameter* Animator::stateParameter(std::size_t state) {
 }
 
 Animator::Pick Animator::pickState() {
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    const State& s = states_[i];
+  const std::vector<State>& states = table_->states;
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    const State& s = states[i];
     const int index = static_cast<int>(i);
     // A one-shot that is playing goes on to its end unless a state above it takes over.
     if (index == current_ && oneShot_) return {index, false};
@@ -152,7 +174,8 @@ Animator::Pick Animator::pickState() {
 }
 
 void Animator::onFrame() {
-  if (states_.empty()) {
+  const std::vector<State>& states = table_->states;
+  if (states.empty()) {
     Component::onFrame();  // nothing to run: leaves the frame pass
     return;
   }
@@ -167,12 +190,12 @@ void Animator::onFrame() {
     current_ = pick.state;
     stateTime_ = 0;
     oneShot_ = current_ >= 0 &&
-               states_[static_cast<std::size_t>(current_)].kind == AnimatorParameterKind::Trigger;
+               states[static_cast<std::size_t>(current_)].kind == AnimatorParameterKind::Trigger;
   } else {
     stateTime_ += step;
   }
   if (current_ < 0) return;
-  const State& state = states_[static_cast<std::size_t>(current_)];
+  const State& state = states[static_cast<std::size_t>(current_)];
   const float length = clipLength(model, current_);
   if (oneShot_ && stateTime_ >= length) oneShot_ = false;  // the next frame picks again
   if (length > 0) setStateProgress(0, static_cast<float>(stateTime_ / length));

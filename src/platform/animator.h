@@ -9,6 +9,7 @@
 // e.g. ["AnimState:int=0", "Attack:trigger", "closed:bool=true"]. Writing a parameter that was
 // not declared logs one warning per name and adds it, so an undeclared scene still runs; writing
 // one of another kind logs one warning per name and changes nothing.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -62,7 +63,7 @@ class Animator : public Component {
   /// The clips are the model's (a ModelRenderer on this entity or below it). Refuses a line it
   /// cannot read, returning why (empty when accepted).
   std::string setStates(std::vector<std::string> lines);
-  const std::vector<std::string>& states() const { return stateLines_; }
+  const std::vector<std::string>& states() const { return table_->lines; }
   /// The clip the current state shows; empty without states.
   std::string currentClip() const;
 
@@ -113,18 +114,26 @@ class Animator : public Component {
     int value = 0;  ///< For int conditions.
     bool hold = false;
   };
+  /// The states as read from their lines. Every animator given the same lines shares one (a
+  /// crowd's clones all do): read once and held once, not once a zombie.
+  struct StateTable {
+    std::vector<std::string> lines;
+    std::vector<State> states;
+  };
+  static std::shared_ptr<const StateTable> noStates();
   struct Pick {
     int state = -1;
     bool restart = false;  ///< A trigger fired: its clip starts again even if it is showing.
   };
   Pick pickState();
+  /// Takes the table as the animator's states, starting over from none picked.
+  std::string useStates(std::shared_ptr<const StateTable> table);
   /// The parameter a state reads, or nullptr when there is none of that name.
   AnimatorParameter* stateParameter(std::size_t state);
   ModelRenderer* drivenModel() const;
   float clipLength(const ModelRenderer* model, int state);
 
-  std::vector<std::string> stateLines_;
-  std::vector<State> states_;
+  std::shared_ptr<const StateTable> table_ = noStates();
   int current_ = -1;
   bool oneShot_ = false;  ///< The current state is a trigger's clip, playing to its end.
   double stateTime_ = 0;  ///< Seconds of the animator's own time in the current state.

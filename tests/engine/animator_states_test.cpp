@@ -143,6 +143,26 @@ TEST_F(AnimatorStatesTest, TheClipsGoToTheModelTheTreeHasNow) {
   }
 }
 
+// Clones read their states once between them; each still picks from its own parameters.
+TEST_F(AnimatorStatesTest, ClonesPickTheirClipsApartAndANewTableIsTheirOwn) {
+  ASSERT_TRUE(load());
+  Entity& twin = world.instantiate(*world.find("zombie"));
+  auto* twinAnimator = twin.get<Animator>();
+  auto* twinModel = twin.findChild("model")->get<ModelRenderer>();
+  animator->setInteger("AnimState", 2);
+  twinAnimator->setTrigger("Attack");
+  frames(1);
+  EXPECT_EQ(model->current.clip, "run");
+  EXPECT_EQ(twinModel->current.clip, "attack");
+  EXPECT_FALSE(twinAnimator->isTriggerSet("Attack"));
+
+  ASSERT_EQ(twinAnimator->setStates({"walk"}), "");
+  frames(1);
+  EXPECT_EQ(twinModel->current.clip, "walk");
+  EXPECT_EQ(model->current.clip, "run");
+  EXPECT_EQ(animator->states().size(), 5u) << "the first keeps its own table";
+}
+
 TEST_F(AnimatorStatesTest, AnUnreadableStateIsRefusedWithTheLine) {
   EXPECT_FALSE(load(R"("walk: AnimState=x")"));
   EXPECT_FALSE(load(R"(": Dead")"));
