@@ -31,7 +31,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kWarmupFrames = 600;
-constexpr int kMeasuredFrames = 600;
+using bench::kMeasuredFrames;
 constexpr float kCircleRadius = 12;
 constexpr float kWalkSpeed = 1.5f;
 constexpr float kArenaHalf = 36;
@@ -101,15 +101,7 @@ void BM_RoundFrame(benchmark::State& state) {
   dt::log::setEcho(true);
 }
 
-BENCHMARK(BM_RoundFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_RoundFrame)->Apply(bench::crowdSizes);
 
 }  // namespace
 

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr int kWarmupFrames = 600;
-constexpr int kMeasuredFrames = 600;
+using bench::kMeasuredFrames;
 constexpr float kYardHalf = 36;
 
 /// The script that loads the round and makes the player outlast the measurement.
@@ -93,15 +93,7 @@ void BM_ShippedRoundFrame(benchmark::State& state) {
   dt::log::setEcho(true);
 }
 
-BENCHMARK(BM_ShippedRoundFrame)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(5000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ShippedRoundFrame)->Apply(bench::crowdSizes);
 
 }  // namespace
 

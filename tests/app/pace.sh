@@ -5,14 +5,7 @@
 # docs/performance.md, not a check: a loaded machine may not keep the pace.)
 set -uo pipefail
 deadtime=$1
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (Debian package xvfb): skipped"
-  exit 77
-fi
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-export SDL_AUDIODRIVER=dummy
-display=(xvfb-run -a -s "-screen 0 1280x720x24")
+source "$(dirname "$0")/virtual_display.sh"
 failed=0
 
 # expect_pace WANTED [PLAY OPTIONS]: the stats line of a short session ends with WANTED.

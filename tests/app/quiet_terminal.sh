@@ -4,15 +4,9 @@
 # the game's "no sound" warning is the one line about it; --verbose brings the information lines.
 set -uo pipefail
 deadtime=$1
-if ! command -v xvfb-run >/dev/null; then
-  echo "xvfb-run is not installed (Debian package xvfb): skipped"
-  exit 77
-fi
-data=$(mktemp -d)
-trap 'rm -rf "$data"' EXIT
-# The driver that complains when there is no card (the other tests pick the silent dummy).
+source "$(dirname "$0")/virtual_display.sh"
+# The driver that complains when there is no card (the other checks keep the silent dummy).
 export SDL_AUDIODRIVER=alsa
-display=(xvfb-run -a -s "-screen 0 1280x720x24")
 play=(play --scene Gameplay --frames 30 --seed 1 --data-dir "$data/save")
 failed=0
 

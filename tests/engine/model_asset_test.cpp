@@ -17,6 +17,7 @@
 
 #include "engine/model_pose.h"
 #include "platform/model.h"
+#include "shipped_models.h"
 
 namespace dt {
 namespace {
@@ -24,14 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kModels = std::string(DT_SOURCE_DIR) + "/assets/models/";
-
-ModelAsset load(const std::string& name) {
-  std::string error;
-  std::optional<ModelAsset> model = readModelFile(kModels + name + ".glb", error);
-  EXPECT_TRUE(model) << error;
-  return model ? *model : ModelAsset{};
-}
+const std::string& kModels = test::kShippedModels;
+constexpr auto load = test::loadShippedModel;
 
 TEST(ModelAsset, EveryShippedModelReads) {
   int count = 0;

@@ -10,18 +10,12 @@
 #include "engine/model_pose.h"
 #include "engine/placed_vertices.h"
 #include "platform/model.h"
+#include "shipped_models.h"
 
 namespace dt {
 namespace {
 
-const std::string kModels = std::string(DT_SOURCE_DIR) + "/assets/models/";
-
-ModelAsset load(const std::string& name) {
-  std::string error;
-  std::optional<ModelAsset> model = readModelFile(kModels + name + ".glb", error);
-  EXPECT_TRUE(model) << error;
-  return model ? *model : ModelAsset{};
-}
+constexpr auto load = test::loadShippedModel;
 
 int triangles(const ModelMesh& mesh) {
   int n = 0;
