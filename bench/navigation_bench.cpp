@@ -80,6 +80,22 @@ std::vector<Vec3> startPoints(NavigationSystem& nav, int count) {
   return points;
 }
 
+// How the crowd stands at the end: `packed` is the mean number of others within 0.6 m of an
+// agent (1.5 radii: bodies inside each other by more than a quarter of their width), `atTarget`
+// the agents within 1.8 m of the target (a zombie's reach).
+void crowdCounters(benchmark::State& state, const std::vector<Vec3>& at, Vec3 target) {
+  long packed = 0;
+  int atTarget = 0;
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    for (std::size_t j = 0; j < at.size(); ++j) {
+      if (i != j && std::hypot(at[i].x - at[j].x, at[i].z - at[j].z) < 0.6f) ++packed;
+    }
+    if (std::hypot(at[i].x - target.x, at[i].z - target.z) < 1.8f) ++atTarget;
+  }
+  state.counters["packed"] = static_cast<double>(packed) / static_cast<double>(at.size());
+  state.counters["atTarget"] = atTarget;
+}
+
 // ---- ours ------------------------------------------------------------------------------------
 
 void runOurs(benchmark::State& state, bool avoidanceForAll) {
@@ -113,6 +129,9 @@ void runOurs(benchmark::State& state, bool avoidanceForAll) {
   for (NavAgent* a : agents) a->setDestination(targetAt(0));
   for (int i = 0; i < kWarmupFrames; ++i) step();
   for (auto _ : state) step();
+  std::vector<Vec3> at;
+  for (NavAgent* a : agents) at.push_back(a->transform().position());
+  crowdCounters(state, at, targetAt(frame));
   int avoiding = 0;
   for (NavAgent* a : agents) avoiding += nav.avoidanceGranted(*a) ? 1 : 0;
   state.counters["avoiding"] = avoiding;
@@ -189,6 +208,12 @@ void runPlain(benchmark::State& state, bool avoidance) {
   for (int i = 0; i < count; ++i) request(i, targetAt(0));
   for (int i = 0; i < kWarmupFrames; ++i) step();
   for (auto _ : state) step();
+  std::vector<Vec3> at;
+  for (int i = 0; i < count; ++i) {
+    const float* p = crowd->getAgent(i)->npos;
+    at.push_back({p[0], p[1], p[2]});
+  }
+  crowdCounters(state, at, targetAt(frame));
 }
 
 void BM_CrowdPlainAvoidanceForAll(benchmark::State& state) { runPlain(state, true); }

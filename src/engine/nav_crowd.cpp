@@ -1,278 +1,236 @@
-// How the crowd moves the agents: their movement requests and the once-a-frame step.
+// The crowd's agents, their destinations and their path searches.
+#include "engine/nav_crowd.h"
+
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
+#include <recastnavigation/DetourLocalBoundary.h>
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourPathCorridor.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <new>
 
-#include "engine/nav_system.h"
-#include "platform/entity.h"
-#include "platform/world.h"
+#include "engine/nav_walker.h"
 
 namespace dt {
 
 namespace {
 
-// Destinations are looked for this far from the point asked for, metres.
-constexpr Vec3 kDestinationHalfExtents{2, 4, 2};
-// A new destination this close to the current one slides the end of the path instead of
-// planning a new one: a chase re-aims every few frames at a target that moved a little.
-constexpr float kSlideDistance = 3;
-// Arrival within this distance of the goal even with no stopping distance, metres: the crowd
-// eases into its goal and would take long over the last centimetres.
-constexpr float kArrivalTolerance = 0.1f;
-// Moves by hand below this are rounding, not moves, metres.
-constexpr float kHandMoveEpsilon = 1e-3f;
-// Agents slower than this keep their facing, metres per second.
-constexpr float kTurnMinSpeed = 0.1f;
+// Search nodes of the crowd's path searches.
+constexpr int kSearchNodes = 4096;
+// Search iterations spent on new paths in one step; a search under way is always finished, and
+// the rest wait for the next step (a spawn of thousands is planned over a few frames).
+constexpr int kPlanIterationsPerStep = 4096;
 
-constexpr unsigned char kBaseFlags =
-    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-
-Vec3 fromArray(const float* a) { return {a[0], a[1], a[2]}; }
-void toArray(Vec3 v, float* out) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
-float distanceXZ(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
-bool planning(const dtCrowdAgent& ag) {
-  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
-}
+void freeQuery(dtNavMeshQuery* q) { dtFreeNavMeshQuery(q); }
+void freeSampler(dtObstacleAvoidanceQuery* q) { dtFreeObstacleAvoidanceQuery(q); }
 
 }  // namespace
 
-// ---- requests --------------------------------------------------------------------------------
+NavCrowd::NavCrowd() : query_(nullptr, freeQuery), sampler_(nullptr, freeSampler) {}
+NavCrowd::~NavCrowd() = default;
 
-void NavigationSystem::applyParams(NavAgent& a) {
-  if (a.slot_ < 0 || !crowd_) return;
-  dtCrowdAgentParams p{};
-  p.radius = a.radius_;
-  p.height = a.height_;
-  p.maxAcceleration = a.acceleration_;
-  // A stopped agent keeps its path and is held by a zero top speed.
-  p.maxSpeed = a.stopped_ ? 0 : a.speed_;
-  // Neighbour and wall searches are most of a crowd step. An agent granted avoidance looks far
-  // enough ahead to steer early; the others only need to keep apart from those beside them: four
-  // radii reach the ring of bodies round one, and in a packed crowd each cell of the neighbour
-  // grid the search touches holds several (five radii cost a tenth more at 5,000 zombies; with
-  // three, the strikes on the player fell to a quarter at 1,000).
-  p.collisionQueryRange = a.radius_ * (a.avoiding_ ? 12.0f : 4.0f);
-  p.pathOptimizationRange = a.radius_ * 30;
-  p.separationWeight = 2;
-  p.updateFlags = kBaseFlags;
-  if (a.avoidance_ != NavAvoidance::None) {
-    p.updateFlags |= DT_CROWD_SEPARATION;
-    if (a.avoiding_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+bool NavCrowd::init(const dtNavMesh& mesh, int capacity, float cellSize,
+                    unsigned short includeFlags) {
+  query_.reset(dtAllocNavMeshQuery());
+  sampler_.reset(dtAllocObstacleAvoidanceQuery());
+  if (!query_ || dtStatusFailed(query_->init(&mesh, kSearchNodes))) return false;
+  if (!sampler_ || !sampler_->init(kMaxNeighbours, kMaxWallSegments)) return false;
+  filter_.setIncludeFlags(includeFlags);
+  pathScratch_.resize(kMaxPath);
+
+  // The grid covers the mesh's tiles.
+  float lo[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  float hi[2] = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+  for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+    const dtMeshTile* tile = mesh.getTile(i);
+    if (!tile || !tile->header) continue;
+    lo[0] = std::min(lo[0], tile->header->bmin[0]);
+    lo[1] = std::min(lo[1], tile->header->bmin[2]);
+    hi[0] = std::max(hi[0], tile->header->bmax[0]);
+    hi[1] = std::max(hi[1], tile->header->bmax[2]);
   }
-  p.obstacleAvoidanceType = static_cast<unsigned char>(a.avoidance_);
-  p.queryFilterType = 0;
-  p.userData = &a;
-  crowd_->updateAgentParameters(a.slot_, &p);
+  if (lo[0] > hi[0]) lo[0] = lo[1] = hi[0] = hi[1] = 0;
+  grid_.configure(lo[0], lo[1], hi[0], hi[1], cellSize);
+  return grow(capacity);
 }
 
-void NavigationSystem::requestTarget(NavAgent& a, std::uint64_t ref, Vec3 point) {
-  dtCrowdAgent* ag = crowd_->getEditableAgent(a.slot_);
-  float target[3];
-  toArray(point, target);
-  if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && !ag->partial &&
-      ag->corridor.getPathCount() > 0 && dtVdist(ag->targetPos, target) < kSlideDistance &&
-      ag->corridor.moveTargetPosition(target, query_.get(), filter_.get())) {
-    const Vec3 reached = fromArray(ag->corridor.getTarget());
-    if (distanceXZ(reached, point) < 0.05f && std::abs(reached.y - point.y) < 0.5f) {
-      ag->targetRef = ag->corridor.getLastPoly();
-      dtVcopy(ag->targetPos, ag->corridor.getTarget());
-      return;
-    }
-  }
-  crowd_->requestMoveTarget(a.slot_, static_cast<dtPolyRef>(ref), target);
+void NavCrowd::setAvoidanceQuality(int quality, const dtObstacleAvoidanceParams& params) {
+  if (quality >= 0 && quality < kQualities) qualities_[quality] = params;
 }
 
-bool NavigationSystem::setDestination(NavAgent& a, Vec3 point) {
-  ensureRegistered(a);
-  if (a.slot_ < 0) return false;
-  std::uint64_t ref = 0;
-  Vec3 target;
-  if (!nearestPoint(point, kDestinationHalfExtents, target, &ref)) return false;
-  a.destination_ = target;
-  a.hasTarget_ = true;
-  requestTarget(a, ref, target);
+bool NavCrowd::grow(int capacity) {
+  const auto old = present_.size();
+  const auto n = static_cast<std::size_t>(std::max(capacity, 0));
+  if (n <= old) return true;
+  try {
+    present_.resize(n, 0);
+    params_.resize(n);
+    position_.resize(n);
+    velocity_.resize(n);
+    desired_.resize(n);
+    chosen_.resize(n);
+    neighbours_.resize(n * kMaxNeighbours);
+    neighbourCount_.resize(n, 0);
+    walkers_.resize(n);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (auto i = old; i < n; ++i) free_.push(static_cast<int>(i));
   return true;
 }
 
-void NavigationSystem::stop(NavAgent& a) {
-  if (a.slot_ < 0) return;
-  applyParams(a);
-  dtCrowdAgent* ag = crowd_->getEditableAgent(a.slot_);
-  dtVset(ag->vel, 0, 0, 0);
-  dtVset(ag->nvel, 0, 0, 0);
-  dtVset(ag->dvel, 0, 0, 0);
-}
-
-bool NavigationSystem::hasPath(const NavAgent& a) const { return a.slot_ >= 0 && a.hasTarget_; }
-
-float NavigationSystem::remainingDistance(const NavAgent& a) const {
-  if (!hasPath(a)) return 0;
-  const dtCrowdAgent* ag = crowd_->getAgent(a.slot_);
-  Vec3 at = fromArray(ag->npos);
-  if (planning(*ag) || ag->ncorners == 0) return distance(at, a.destination_);
-  float total = 0;
-  for (int i = 0; i < ag->ncorners; ++i) {
-    Vec3 corner = fromArray(&ag->cornerVerts[i * 3]);
-    total += distance(at, corner);
-    at = corner;
+int NavCrowd::add(Vec3 position, dtPolyRef ref, const NavCrowdParams& params) {
+  if (free_.empty()) return -1;
+  const int id = free_.top();
+  auto& slot = walkers_[static_cast<std::size_t>(id)];
+  if (!slot) {
+    // A place keeps its path's memory once it has had an agent.
+    auto made = std::make_unique<Walker>();
+    if (!made->corridor.init(kMaxPath)) return -1;
+    slot = std::move(made);
   }
-  if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
-    total += distance(at, fromArray(ag->targetPos));
+  free_.pop();
+  Walker& w = *slot;
+  float at[3] = {position.x, position.y, position.z};
+  w.corridor.reset(ref, at);
+  w.state = NavTargetState::None;
+  w.queued = false;
+  w.partial = false;
+  w.cornerCount = 0;
+  w.topologyAt = clock_;
+  w.boundaryFresh = false;
+  const auto i = static_cast<std::size_t>(id);
+  present_[i] = 1;
+  params_[i] = params;
+  position_[i] = position;
+  velocity_[i] = desired_[i] = chosen_[i] = {};
+  neighbourCount_[i] = 0;
+  highest_ = std::max(highest_, id + 1);
+  return id;
+}
+
+void NavCrowd::remove(int id) {
+  if (!contains(id)) return;
+  present_[static_cast<std::size_t>(id)] = 0;
+  walker(id).queued = false;
+  free_.push(id);
+  while (highest_ > 0 && !present_[static_cast<std::size_t>(highest_ - 1)]) --highest_;
+}
+
+void NavCrowd::setParams(int id, const NavCrowdParams& params) {
+  if (contains(id)) params_[static_cast<std::size_t>(id)] = params;
+}
+
+// ---- destinations ----------------------------------------------------------------------------
+
+void NavCrowd::requestTarget(int id, dtPolyRef ref, Vec3 point) {
+  if (!contains(id)) return;
+  Walker& w = walker(id);
+  w.targetRef = ref;
+  w.target = point;
+  w.state = NavTargetState::Requesting;
+  w.cornerCount = 0;
+  if (!w.queued) {
+    w.queued = true;
+    plans_.push(id);
   }
-  return total;
 }
 
-Vec3 NavigationSystem::velocity(const NavAgent& a) const {
-  if (a.slot_ < 0) return {};
-  return fromArray(crowd_->getAgent(a.slot_)->vel);
-}
-
-bool NavigationSystem::warp(NavAgent& a, Vec3 position) {
-  ensureRegistered(a);
-  if (!crowd_) return false;
-  const Vec3 up{0, a.baseOffset_, 0};
-  Vec3 onMesh;
-  if (!nearestPoint(position - up, {0.6f, 1.0f, 0.6f}, onMesh)) return false;
-  unplaceAgent(a);
-  a.hasTarget_ = false;
-  a.transform().setPosition(onMesh + up);
-  placeAgent(a);
-  return a.slot_ >= 0;
-}
-
-// ---- the frame -------------------------------------------------------------------------------
-
-void NavigationSystem::afterLateFrame(World& world) {
-  // Mesh: static geometry switched on or off during the frame is baked in now.
-  ensureMesh();
-  const float seconds = world.time().deltaTime;
-  if (!crowd_ || !(seconds > 0)) return;
-
-  // Hand moves: an entity moved since the last frame takes its agent along.
-  followHandMoves();
-
-  // Avoidance: who steers around others, chosen a few times a second.
-  sinceAvoidanceChoice_ += seconds;
-  if (sinceAvoidanceChoice_ >= config_.crowd.avoidance.interval) {
-    sinceAvoidanceChoice_ = 0;
-    chooseAvoiders();
+bool NavCrowd::slideTarget(int id, Vec3 point) {
+  if (!contains(id)) return false;
+  Walker& w = walker(id);
+  if (w.state != NavTargetState::Valid || w.partial || w.corridor.getPathCount() == 0) {
+    return false;
   }
-
-  // Crowd: plan, steer and move, in steps no longer than the limit.
-  stepCrowd(seconds);
-
-  // Arrivals: agents at their goal stop and drop their path.
-  finishArrivals();
-
-  // Entities: positions and facings follow the agents.
-  writeBack(seconds);
+  const float to[3] = {point.x, point.y, point.z};
+  if (!w.corridor.moveTargetPosition(to, query_.get(), &filter_)) return false;
+  const float* reached = w.corridor.getTarget();
+  // The end slides along the mesh and stops at walls: it only counts if it got there.
+  if (std::hypot(reached[0] - point.x, reached[2] - point.z) >= 0.05f ||
+      std::abs(reached[1] - point.y) >= 0.5f) {
+    return false;
+  }
+  w.targetRef = w.corridor.getLastPoly();
+  w.target = {reached[0], reached[1], reached[2]};
+  return true;
 }
 
-void NavigationSystem::followHandMoves() {
-  for (NavAgent* a : known_) {
-    const Vec3 now = a->transform().position();
-    if (distance(now, a->lastWritten_) <= kHandMoveEpsilon) continue;
-    a->lastWritten_ = now;
-    if (a->slot_ < 0) {
-      // Off the mesh until now: the move may have brought it onto the mesh.
-      placeAgent(*a);
+void NavCrowd::clearTarget(int id) {
+  if (!contains(id)) return;
+  Walker& w = walker(id);
+  w.state = NavTargetState::None;
+  w.queued = false;
+  w.partial = false;
+  w.cornerCount = 0;
+  // The path shrinks to the polygon underfoot, which the agent keeps following.
+  const float at[3] = {position_[static_cast<std::size_t>(id)].x,
+                       position_[static_cast<std::size_t>(id)].y,
+                       position_[static_cast<std::size_t>(id)].z};
+  w.corridor.reset(w.corridor.getFirstPoly(), at);
+}
+
+void NavCrowd::halt(int id) { setVelocity(id, {}); }
+
+void NavCrowd::setVelocity(int id, Vec3 velocity) {
+  if (!contains(id)) return;
+  const auto i = static_cast<std::size_t>(id);
+  velocity_[i] = desired_[i] = chosen_[i] = velocity;
+}
+
+NavTargetState NavCrowd::targetState(int id) const { return walker(id).state; }
+Vec3 NavCrowd::target(int id) const {
+  const Walker& w = walker(id);
+  return w.state == NavTargetState::Valid
+             ? Vec3{w.corridor.getTarget()[0], w.corridor.getTarget()[1], w.corridor.getTarget()[2]}
+             : w.target;
+}
+int NavCrowd::cornerCount(int id) const { return walker(id).cornerCount; }
+Vec3 NavCrowd::corner(int id, int i) const {
+  const float* c = &walker(id).corners[i * 3];
+  return {c[0], c[1], c[2]};
+}
+bool NavCrowd::lastCornerIsEnd(int id) const {
+  const Walker& w = walker(id);
+  return w.cornerCount > 0 && (w.cornerFlags[w.cornerCount - 1] & DT_STRAIGHTPATH_END) != 0;
+}
+
+// ---- path searches ---------------------------------------------------------------------------
+
+void NavCrowd::plan() {
+  int budget = kPlanIterationsPerStep;
+  while (!plans_.empty() && budget > 0) {
+    const int id = plans_.front();
+    plans_.pop();
+    if (!contains(id) || !walker(id).queued) continue;
+    Walker& w = walker(id);
+    w.queued = false;
+    const float target[3] = {w.target.x, w.target.y, w.target.z};
+    int iterations = 0;
+    int count = 0;
+    dtStatus status = query_->initSlicedFindPath(w.corridor.getFirstPoly(), w.targetRef,
+                                                 w.corridor.getPos(), target, &filter_);
+    if (!dtStatusFailed(status)) {
+      status = query_->updateSlicedFindPath(std::numeric_limits<int>::max(), &iterations);
+    }
+    if (!dtStatusFailed(status)) {
+      status = query_->finalizeSlicedFindPath(pathScratch_.data(), &count, kMaxPath);
+    }
+    budget -= std::max(iterations, 1);
+    if (dtStatusFailed(status) || count == 0) {
+      w.state = NavTargetState::Failed;
       continue;
     }
-    const bool hadTarget = a->hasTarget_;
-    const Vec3 destination = a->destination_;
-    if (!warp(*a, now)) {
-      // Moved off the mesh: the agent leaves the crowd and stays where it was put.
-      unplaceAgent(*a);
-      a->hasTarget_ = false;
-    } else if (hadTarget) {
-      setDestination(*a, destination);
+    // Out of reach: the path ends at the point of its last polygon nearest the destination.
+    float end[3] = {target[0], target[1], target[2]};
+    w.partial = pathScratch_[static_cast<std::size_t>(count - 1)] != w.targetRef;
+    if (w.partial) {
+      query_->closestPointOnPoly(pathScratch_[static_cast<std::size_t>(count - 1)], target, end,
+                                 nullptr);
     }
-  }
-}
-
-void NavigationSystem::chooseAvoiders() {
-  const NavAvoidancePolicy& policy = config_.crowd.avoidance;
-  scratch_.clear();
-  for (NavAgent* a : slots_) {
-    if (!a || !a->hasTarget_ || a->stopped_ || a->avoidance_ == NavAvoidance::None) continue;
-    const float d = distance(fromArray(crowd_->getAgent(a->slot_)->npos), a->destination_);
-    if (d <= policy.radius) scratch_.emplace_back(d, a);
-  }
-  const auto keep = static_cast<std::size_t>(std::max(0, policy.maxAvoiding));
-  if (scratch_.size() > keep) {
-    // Ties broken by slot so that the choice does not depend on sort internals.
-    auto nearer = [](const auto& x, const auto& y) {
-      return x.first != y.first ? x.first < y.first : x.second->slot_ < y.second->slot_;
-    };
-    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(keep),
-                     scratch_.end(), nearer);
-    scratch_.resize(keep);
-  }
-  chosen_.assign(slots_.size(), 0);
-  for (const auto& entry : scratch_) chosen_[static_cast<std::size_t>(entry.second->slot_)] = 1;
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    NavAgent* a = slots_[i];
-    if (!a) continue;
-    const bool chosen = chosen_[i] != 0;
-    if (chosen != a->avoiding_) {
-      a->avoiding_ = chosen;
-      applyParams(*a);
-    }
-  }
-}
-
-void NavigationSystem::stepCrowd(float seconds) {
-  const float limit = config_.crowd.maxStep > 0 ? config_.crowd.maxStep : seconds;
-  const int steps = std::max(1, static_cast<int>(std::ceil(seconds / limit)));
-  const float step = seconds / static_cast<float>(steps);
-  for (int i = 0; i < steps; ++i) crowd_->update(step, nullptr);
-}
-
-void NavigationSystem::finishArrivals() {
-  for (NavAgent* a : slots_) {
-    if (!a || !a->hasTarget_) continue;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(a->slot_);
-    if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
-      a->hasTarget_ = false;
-      continue;
-    }
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0) continue;
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) continue;
-    if (remainingDistance(*a) > std::max(a->stoppingDistance_, kArrivalTolerance)) continue;
-    crowd_->resetMoveTarget(a->slot_);
-    dtVset(ag->vel, 0, 0, 0);
-    dtVset(ag->nvel, 0, 0, 0);
-    dtVset(ag->dvel, 0, 0, 0);
-    a->hasTarget_ = false;
-  }
-}
-
-void NavigationSystem::writeBack(float seconds) {
-  for (NavAgent* a : slots_) {
-    if (!a) continue;
-    const dtCrowdAgent* ag = crowd_->getAgent(a->slot_);
-    Transform& t = a->transform();
-    t.setPosition(fromArray(ag->npos) + Vec3{0, a->baseOffset_, 0});
-    a->lastWritten_ = t.position();
-    const Vec3 v = fromArray(ag->vel);
-    if (a->angularSpeed_ <= 0 || std::hypot(v.x, v.z) < kTurnMinSpeed) continue;
-    const Vec3 f = t.forward();
-    const float facing = std::atan2(f.x, f.z) * kRadToDeg;
-    float turn = std::atan2(v.x, v.z) * kRadToDeg - facing;
-    turn = std::remainder(turn, 360.0f);
-    const float most = a->angularSpeed_ * seconds;
-    turn = std::clamp(turn, -most, most);
-    t.setRotation(angleAxis(turn, {0, 1, 0}) * t.rotation());
+    w.corridor.setCorridor(end, pathScratch_.data(), count);
+    w.state = NavTargetState::Valid;
   }
 }
 

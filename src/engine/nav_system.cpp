@@ -2,7 +2,6 @@
 #include "engine/nav_system.h"
 
 #include <recastnavigation/DetourAlloc.h>
-#include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
@@ -10,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/nav_crowd.h"
 #include "engine/world_impl.h"
 #include "platform/entity.h"
 #include "platform/log.h"
@@ -26,8 +26,10 @@ constexpr int kQueryNodes = 4096;
 // Straight-path corners findPath returns at most.
 constexpr int kMaxPathCorners = 256;
 constexpr int kMaxPathPolys = 1024;
-// Detour numbers the agents of its neighbour grid in 16 bits.
+// The most agents one crowd holds: a spawner gone wild meets a warning, not an exhausted memory.
 constexpr int kCrowdLimit = 65535;
+// The neighbour grid's cells are this many of the largest agent radius wide.
+constexpr float kGridCellRadii = 2;
 
 void toArray(Vec3 v, float* out) {
   out[0] = v.x;
@@ -56,7 +58,6 @@ dtObstacleAvoidanceParams avoidanceParams(int divs, int rings, int depth) {
 
 void NavigationSystem::MeshDeleter::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 void NavigationSystem::MeshDeleter::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
-void NavigationSystem::MeshDeleter::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
 NavigationSystem::NavigationSystem(World& world, NavigationConfig config)
     : world_(world), config_(std::move(config)), filter_(std::make_unique<dtQueryFilter>()) {
@@ -180,49 +181,29 @@ bool NavigationSystem::loadMesh(const std::vector<unsigned char>& data) {
   return true;
 }
 
-std::unique_ptr<dtCrowd, NavigationSystem::MeshDeleter> NavigationSystem::makeCrowd(
-    dtNavMesh& mesh, int capacity) const {
-  std::unique_ptr<dtCrowd, MeshDeleter> crowd(dtAllocCrowd());
-  if (!crowd || !crowd->init(capacity, config_.crowd.maxAgentRadius, &mesh)) return nullptr;
-  const dtObstacleAvoidanceParams low = avoidanceParams(5, 2, 1);
-  crowd->setObstacleAvoidanceParams(0, &low);  // None never asks for avoidance
-  crowd->setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::Low), &low);
-  const dtObstacleAvoidanceParams medium = avoidanceParams(5, 2, 2);
-  crowd->setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::Medium), &medium);
-  const dtObstacleAvoidanceParams high = avoidanceParams(7, 2, 3);
-  crowd->setObstacleAvoidanceParams(static_cast<int>(NavAvoidance::High), &high);
-  crowd->getEditableFilter(0)->setIncludeFlags(kNavWalkableFlag);
+std::unique_ptr<NavCrowd> NavigationSystem::makeCrowd(dtNavMesh& mesh, int capacity) const {
+  auto crowd = std::make_unique<NavCrowd>();
+  if (!crowd->init(mesh, capacity, kGridCellRadii * config_.crowd.maxAgentRadius,
+                   kNavWalkableFlag)) {
+    return nullptr;
+  }
+  crowd->setAvoidanceQuality(static_cast<int>(NavAvoidance::Low), avoidanceParams(5, 2, 1));
+  crowd->setAvoidanceQuality(static_cast<int>(NavAvoidance::Medium), avoidanceParams(5, 2, 2));
+  crowd->setAvoidanceQuality(static_cast<int>(NavAvoidance::High), avoidanceParams(7, 2, 3));
   return crowd;
 }
 
 bool NavigationSystem::growCrowd() {
   const int capacity = static_cast<int>(slots_.size());
   if (capacity >= kCrowdLimit) return false;
-  // By half again: each place costs some 1.6 kB whether used or not (Detour sets every agent's
-  // path up front), and 5,000 agents take 5,184 places rather than the 8,192 of doubling.
-  int grown = std::min(kCrowdLimit, capacity + std::max(capacity / 2, 1));
-  // Every agent moves to the larger crowd where it stands, keeping its way and its speed. The
-  // old crowd goes before the new one is made: the two at once were the peak of the memory.
-  std::vector<std::pair<NavAgent*, Vec3>> moving;
-  for (NavAgent* a : slots_) {
-    if (!a) continue;
-    moving.emplace_back(a, fromArray(crowd_->getAgent(a->slot_)->vel));
-    unplaceAgent(*a);
-  }
-  crowd_.reset();
-  crowd_ = makeCrowd(*mesh_, grown);
-  if (!crowd_) {
+  // By half again, every agent keeping its place, its way and its speed.
+  const int grown = std::min(kCrowdLimit, capacity + std::max(capacity / 2, 1));
+  if (!crowd_->grow(grown)) {
     log::warning("navigation: no memory for a crowd of " + std::to_string(grown) +
                  " agents; it stays at " + std::to_string(capacity));
-    grown = capacity;
-    crowd_ = makeCrowd(*mesh_, grown);
+    return false;
   }
-  slots_.assign(crowd_ ? static_cast<std::size_t>(grown) : 0, nullptr);
-  for (auto& [a, velocity] : moving) {
-    placeAgent(*a);
-    if (a->slot_ >= 0) toArray(velocity, crowd_->getEditableAgent(a->slot_)->vel);
-  }
-  if (grown == capacity) return false;
+  slots_.resize(static_cast<std::size_t>(grown), nullptr);
   log::info("navigation: the crowd grew from " + std::to_string(capacity) + " to " +
             std::to_string(grown) + " agents");
   return true;
@@ -371,11 +352,8 @@ void NavigationSystem::placeAgent(NavAgent& a) {
   Vec3 onMesh;
   std::uint64_t ref = 0;
   if (!nearestPoint(a.transform().position() - up, kPlacementHalfExtents, onMesh, &ref)) return;
-  float pos[3];
-  toArray(onMesh, pos);
-  dtCrowdAgentParams params{};
-  int slot = crowd_->addAgent(pos, &params);
-  if (slot < 0 && growCrowd()) slot = crowd_->addAgent(pos, &params);
+  int slot = crowd_->add(onMesh, static_cast<dtPolyRef>(ref), NavCrowdParams{});
+  if (slot < 0 && growCrowd()) slot = crowd_->add(onMesh, static_cast<dtPolyRef>(ref), {});
   if (slot < 0) {
     log::warning("navigation: the crowd is full at " + std::to_string(slots_.size()) +
                  " agents (the most it can hold is " + std::to_string(kCrowdLimit) + "); " +
@@ -402,7 +380,7 @@ void NavigationSystem::placeAgent(NavAgent& a) {
 
 void NavigationSystem::unplaceAgent(NavAgent& a) {
   if (a.slot_ >= 0 && crowd_) {
-    crowd_->removeAgent(a.slot_);
+    crowd_->remove(a.slot_);
     slots_[static_cast<std::size_t>(a.slot_)] = nullptr;
   }
   a.slot_ = -1;

@@ -15,10 +15,11 @@
 
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtCrowd;
 class dtQueryFilter;
 
 namespace dt {
+
+class NavCrowd;
 
 /// Which agents steer with full obstacle avoidance. Avoidance is the costly part of a crowd
 /// step, and only agents close to where the crowd converges need it: the nearest `maxAvoiding`
@@ -36,7 +37,7 @@ struct NavCrowdSettings {
   /// Agents the crowd has room for at first; it grows by half whenever an agent finds it full, up
   /// to 65,535, past which agents stay off the mesh with a warning each. [Limit: >= 1]
   int maxAgents = 1024;
-  /// The agent radius the crowd sizes its neighbour grid for (cells of three radii), metres.
+  /// The agent radius the crowd sizes its neighbour grid for (cells of two radii), metres.
   /// Larger agents still work, with slower neighbour searches. [Limit: > 0]
   float maxAgentRadius = 0.6f;
   /// Longest single crowd step, scaled seconds; a longer frame is split. [Limit: > 0]
@@ -106,15 +107,15 @@ class NavigationSystem final : public WorldSystem, public Navigation {
   struct MeshDeleter {
     void operator()(dtNavMesh* p) const;
     void operator()(dtNavMeshQuery* p) const;
-    void operator()(dtCrowd* p) const;
   };
 
   void ensureMesh();
   void buildMesh(const NavGeometry& geometry, std::uint64_t key);
   bool loadMesh(const std::vector<unsigned char>& data);
   void dropMesh();
-  std::unique_ptr<dtCrowd, MeshDeleter> makeCrowd(dtNavMesh& mesh, int capacity) const;
-  /// Moves the agents to a crowd twice the size; false when it is at its limit already.
+  std::unique_ptr<NavCrowd> makeCrowd(dtNavMesh& mesh, int capacity) const;
+  /// Makes room for half as many agents again; false when the crowd is at its limit already or
+  /// there is no memory for more.
   bool growCrowd();
   void placeAgent(NavAgent& agent);
   void unplaceAgent(NavAgent& agent);
@@ -137,7 +138,7 @@ class NavigationSystem final : public WorldSystem, public Navigation {
   std::uint64_t key_ = 0;
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
   std::unique_ptr<dtNavMeshQuery, MeshDeleter> query_;
-  std::unique_ptr<dtCrowd, MeshDeleter> crowd_;
+  std::unique_ptr<NavCrowd> crowd_;
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<NavAgent*> known_;  // active agents, on the mesh or not, in activation order
   std::vector<NavAgent*> slots_;  // crowd index -> agent

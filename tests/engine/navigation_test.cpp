@@ -355,6 +355,39 @@ TEST_F(NavigationTest, SamplePositionFindsTheNearestMeshPointWithinReach) {
   EXPECT_GT(edge->x, 9.0f);
 }
 
+// ---- crowds ----------------------------------------------------------------------------------
+
+TEST_F(NavigationTest, ACrowdSentToOnePointPacksRoundItWithoutBodiesInsideEachOther) {
+  NavigationSystem& nav = install(openLevel());
+  // 90 agents on a ring round the goal, every one sent to it, with and without avoidance granted
+  // (the policy grants it to the 64 nearest their goal).
+  const Vec3 goal{0, 0, 0};
+  std::vector<NavAgent*> crowd;
+  for (int i = 0; i < 90; ++i) {
+    const float angle = static_cast<float>(i) * 4.0f * kDegToRad;
+    crowd.push_back(&spawnAgent({8.5f * std::cos(angle), 0, 8.5f * std::sin(angle)}));
+  }
+  for (NavAgent* a : crowd) ASSERT_TRUE(a->setDestination(goal));
+  runSeconds(10);
+  float closest = 1e9f;
+  int near = 0;
+  int avoiding = 0;
+  for (std::size_t i = 0; i < crowd.size(); ++i) {
+    const Vec3 p = crowd[i]->transform().position();
+    near += distanceXZ(p, goal) < 2.5f ? 1 : 0;
+    avoiding += nav.avoidanceGranted(*crowd[i]) ? 1 : 0;
+    for (std::size_t j = i + 1; j < crowd.size(); ++j) {
+      closest = std::min(closest, distanceXZ(p, crowd[j]->transform().position()));
+    }
+  }
+  // Bodies of 0.4 m radius: no two overlap by more than a fifth of their width.
+  EXPECT_GT(closest, 0.64f);
+  // They did close in: the ring of 2.5 m round the goal holds a packed crowd.
+  EXPECT_GE(near, 14);
+  EXPECT_GT(avoiding, 0);
+  EXPECT_LT(avoiding, 90);
+}
+
 // ---- avoidance policy ------------------------------------------------------------------------
 
 TEST_F(NavigationTest, AvoidanceGoesToTheAgentsNearestTheirDestination) {
