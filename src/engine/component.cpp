@@ -7,9 +7,6 @@
 
 namespace dt {
 
-Transform& Component::transform() const { return entity_->transform(); }
-World& Component::world() const { return entity_->world(); }
-
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && entity_->activeInHierarchy();
 }

@@ -15,6 +15,8 @@ struct EngineAccess {
   static Component& attach(Entity& e, std::unique_ptr<Component> c, const TypeInfo& type) {
     ++Entity::treeChanges_;
     c->entity_ = &e;
+    c->world_ = &e.world();
+    c->transform_ = &e.transform();
     c->type_ = &type;
     e.components_.push_back(std::move(c));
     return *e.components_.back();

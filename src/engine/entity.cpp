@@ -68,7 +68,7 @@ void Entity::setParent(Entity* parent, bool keepWorldPose) {
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   // A watched branch moved under a new parent: the parent's moves must reach it.
-  if (parent_ && transform_.watchedBelow_) parent_->transform_.noteWatchedBelow();
+  if (parent_ && transform_.watchedBelow_) transform_.noteWatchedBelow();
   ++hierarchyChanges_;
   ++treeChanges_;
   if (keepWorldPose) {

@@ -11,10 +11,15 @@ namespace dt {
 RoutineRunner::~RoutineRunner() { stopEverything(); }
 
 RoutineRunner::Entry* RoutineRunner::find(std::uint64_t id) {
+  // A routine asks for itself while it runs (its wait), and the runner again once it has
+  // suspended: the entry last found is tried first, before a search.
+  if (hint_ < entries_.size() && entries_[hint_].id == id) return &entries_[hint_];
   // Ids grow with every start and compaction keeps the order, so the entries stay sorted by id.
   auto it = std::lower_bound(entries_.begin(), entries_.end(), id,
                              [](const Entry& e, std::uint64_t key) { return e.id < key; });
-  return it != entries_.end() && it->id == id ? &*it : nullptr;
+  if (it == entries_.end() || it->id != id) return nullptr;
+  hint_ = static_cast<std::size_t>(it - entries_.begin());
+  return &*it;
 }
 
 const RoutineRunner::Entry* RoutineRunner::find(std::uint64_t id) const {
@@ -30,6 +35,7 @@ RoutineHandle RoutineRunner::start(Component& owner, Routine routine) {
   e.handle.promise().scheduler = this;
   e.handle.promise().id = e.id;
   entries_.push_back(e);
+  hint_ = entries_.size() - 1;
   resume(e.id);
   return RoutineHandle{e.id};
 }
@@ -166,7 +172,9 @@ void RoutineRunner::resumeDue(double gameTime, double frameSeconds, std::uint64_
     if (e.running || e.stopped || frame < e.wakeFrame) continue;
     bool due = (e.wait == WaitKind::Seconds && isDue(e.wakeTime, gameTime, frameSeconds)) ||
                e.wait == WaitKind::Frame;
-    if (due) resume(e.id);
+    if (!due) continue;
+    hint_ = i;
+    resume(e.id);
   }
   --depth_;
   if (depth_ == 0) compact();

@@ -73,6 +73,7 @@ class RoutineRunner final : public RoutineScheduler {
   std::uint64_t frame_ = 0;
   int depth_ = 0;          // nesting of resume(); compaction waits until it is 0
   std::size_t ended_ = 0;  // entries that are done and not yet compacted away
+  std::size_t hint_ = 0;   // where find() last found an entry: checked before searching
 };
 
 }  // namespace dt

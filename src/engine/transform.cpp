@@ -21,6 +21,7 @@ const Transform* parentOf(const Transform& t) {
 class Chain {
  public:
   explicit Chain(const Transform& t) {
+    // Filled before it is read: only the first size_ places are ever looked at.
     for (const Transform* p = &t; p; p = parentOf(*p)) {
       if (size_ < kInline) {
         inline_[size_] = p;
@@ -40,7 +41,7 @@ class Chain {
 
  private:
   static constexpr std::size_t kInline = 16;
-  std::array<const Transform*, kInline> inline_{};
+  std::array<const Transform*, kInline> inline_;
   std::vector<const Transform*> spill_;
   std::size_t size_ = 0;
 };
@@ -55,16 +56,30 @@ struct WorldPose {
 // its own parent, and so on): the cost is the depth of the chain and the stack never grows with
 // it. The arithmetic is the same, level by level, as a parent's transformPoint, rotation and
 // lossyScale would do.
+WorldPose localPose(const Transform& t) {
+  return {t.localPosition(), t.localRotation(), t.localScale()};
+}
+
+/// The pose one level down from `pose`.
+void descend(WorldPose& pose, const Transform& level) {
+  pose.position = pose.position + pose.rotation * scale(pose.scale, level.localPosition());
+  pose.rotation = normalized(pose.rotation * level.localRotation());
+  pose.scale = scale(pose.scale, level.localScale());
+}
+
 WorldPose worldPose(const Transform& t) {
-  const Chain chain(t);
-  const Transform& root = chain.fromRoot(0);
-  WorldPose pose{root.localPosition(), root.localRotation(), root.localScale()};
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    const Transform& level = chain.fromRoot(i);
-    pose.position = pose.position + pose.rotation * scale(pose.scale, level.localPosition());
-    pose.rotation = normalized(pose.rotation * level.localRotation());
-    pose.scale = scale(pose.scale, level.localScale());
+  // Most transforms are a root or a root's child (a crowd's bodies under their group): those
+  // are composed straight away, the same arithmetic without gathering the chain.
+  const Transform* parent = parentOf(t);
+  if (!parent) return localPose(t);
+  if (!parentOf(*parent)) {
+    WorldPose pose = localPose(*parent);
+    descend(pose, t);
+    return pose;
   }
+  const Chain chain(t);
+  WorldPose pose = localPose(chain.fromRoot(0));
+  for (std::size_t i = 1; i < chain.size(); ++i) descend(pose, chain.fromRoot(i));
   return pose;
 }
 
@@ -79,6 +94,9 @@ void Transform::setPosition(Vec3 position) {
 }
 
 Quat Transform::rotation() const {
+  const Transform* parent = parentOf(*this);
+  if (!parent) return localRotation_;
+  if (!parentOf(*parent)) return normalized(parent->localRotation_ * localRotation_);
   const Chain chain(*this);
   Quat out = chain.fromRoot(0).localRotation();
   for (std::size_t i = 1; i < chain.size(); ++i) {
@@ -94,6 +112,9 @@ void Transform::setRotation(Quat rotation) {
 }
 
 Vec3 Transform::lossyScale() const {
+  const Transform* parent = parentOf(*this);
+  if (!parent) return localScale_;
+  if (!parentOf(*parent)) return scale(parent->localScale_, localScale_);
   const Chain chain(*this);
   Vec3 out = chain.fromRoot(0).localScale();
   for (std::size_t i = 1; i < chain.size(); ++i) out = scale(out, chain.fromRoot(i).localScale());
@@ -127,6 +148,13 @@ std::uint64_t Transform::chainVersion() const {
 }
 
 void Transform::markMoved() {
+  // Most moves are of a transform whose children hold nothing watched (a zombie's body): told
+  // without a walk.
+  if (!watchedChild_) {
+    markedEpoch_ = moveEpoch_;
+    if (watcher_) watcher_->transformMoved(*this);
+    return;
+  }
   // A subtree marked in this epoch was marked whole, so the walk stops there. The pending
   // transforms stay in a small array while they fit (most trees are a root and a child or two)
   // and spill into the heap past it: a tree nested at run time has no depth limit.
@@ -153,6 +181,7 @@ void Transform::markMoved() {
     if (t->markedEpoch_ == moveEpoch_) continue;
     t->markedEpoch_ = moveEpoch_;
     if (t->watcher_) t->watcher_->transformMoved(*t);
+    if (!t->watchedChild_) continue;
     for (Entity* child : t->entity().children()) {
       if (child->transform().watchedBelow_) push(&child->transform());
     }
@@ -160,10 +189,16 @@ void Transform::markMoved() {
 }
 
 void Transform::noteWatchedBelow() {
-  for (Transform* t = this; t && !t->watchedBelow_;) {
-    t->watchedBelow_ = true;
+  // Up to the first transform that knew already: those above it knew before it did.
+  watchedBelow_ = true;
+  for (Transform* t = this;;) {
     Entity* parent = t->entity().parent();
-    t = parent ? &parent->transform() : nullptr;
+    if (!parent) return;
+    Transform& above = parent->transform();
+    above.watchedChild_ = true;
+    if (above.watchedBelow_) return;
+    above.watchedBelow_ = true;
+    t = &above;
   }
 }
 

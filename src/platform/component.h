@@ -24,8 +24,10 @@ class Component {
   virtual ~Component() = default;
 
   Entity& entity() const { return *entity_; }
-  Transform& transform() const;
-  World& world() const;
+  // Kept beside the entity when attached (neither ever changes): a crowd's routines and frame
+  // handlers ask for them every frame, and the entity's own lines are then seldom in the cache.
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
   const TypeInfo& type() const { return *type_; }
 
   /// A disabled component gets no per-frame, physics or event calls. Its routines and delayed
@@ -38,7 +40,8 @@ class Component {
   bool isDestroyed() const { return destroyed_; }
 
   /// Another component of type T on the same entity, or nullptr.
-  template <class T> T* get() const;
+  template <class T>
+  T* get() const;
 
   /// Runs operation `name` of this component after `seconds` of scaled time. Calls never cancel
   /// each other. An unknown name is a programmer error: it is logged and nothing is scheduled.
@@ -70,12 +73,14 @@ class Component {
   friend class Entity;
 
   Entity* entity_ = nullptr;
+  World* world_ = nullptr;
+  Transform* transform_ = nullptr;
   const TypeInfo* type_ = nullptr;
   std::uint64_t order_ = 0;  // creation sequence: the scene order of handler calls
   bool enabled_ = true;
-  bool created_ = false;     // onCreated has run
-  bool active_ = false;      // onActivated has run without a matching onDeactivated
-  bool started_ = false;     // onFirstFrame has run
+  bool created_ = false;  // onCreated has run
+  bool active_ = false;   // onActivated has run without a matching onDeactivated
+  bool started_ = false;  // onFirstFrame has run
   bool startQueued_ = false;
   bool destroyed_ = false;
   static constexpr std::uint8_t kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4;

@@ -90,8 +90,11 @@ class Transform {
   TransformWatcher* watcher_ = nullptr;
   std::uint64_t markedEpoch_ = 0;
   // Whether this transform or one below it has been watched: a move is told down only the
-  // branches that have (a zombie's model and its bones have no collider to tell).
+  // branches that have (a zombie's model and its bones have no collider to tell). And whether
+  // a child's branch has, so that a move of a watched transform whose children hold nothing
+  // watched does not look at the children at all.
   bool watchedBelow_ = false;
+  bool watchedChild_ = false;
   static inline std::uint64_t moveEpoch_ = 1;
 
   void touch() {
@@ -100,7 +103,8 @@ class Transform {
   }
   /// Tells the watchers of this transform and of every transform below it, each once an epoch.
   void markMoved();
-  /// Notes on this transform and those above it that a watcher is on it or below it.
+  /// Notes on this transform and those above it that a watcher is on it or below it (and on
+  /// each of those above that one of its children's branches holds it).
   void noteWatchedBelow();
 };
 
