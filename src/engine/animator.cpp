@@ -46,6 +46,7 @@ std::string Animator::declare(std::vector<AnimatorParameter> declarations) {
   declared_ = std::move(declarations);
   params_ = declared_;
   stateParamsStale_ = true;
+  ++paramWrites_;
   return {};
 }
 
@@ -76,6 +77,7 @@ void Animator::warnOnce(const std::string& text) const {
 }
 
 AnimatorParameter* Animator::writable(std::string_view name, Kind kind) {
+  ++paramWrites_;
   AnimatorParameter* p = find(name);
   if (!p) {
     warnOnce("parameter \"" + std::string(name) + "\" was not declared; added as " +
@@ -153,13 +155,16 @@ bool Animator::consumeTrigger(std::string_view name) {
   AnimatorParameter* p = find(name);
   if (!p || p->kind != Kind::Trigger || !p->boolValue) return false;
   p->boolValue = false;
+  ++paramWrites_;
   return true;
 }
 
 // ---- progress --------------------------------------------------------------------------------
 
 float Animator::stateProgress(int layer) const {
-  return layer >= 0 && static_cast<std::size_t>(layer) < progress_.size() ? progress_[layer] : 0;
+  if (layer == 0) return progressZero_;
+  const auto above = static_cast<std::size_t>(layer - 1);
+  return layer > 0 && above < progress_.size() ? progress_[above] : 0;
 }
 
 void Animator::setStateProgress(int layer, float value) {
@@ -167,8 +172,13 @@ void Animator::setStateProgress(int layer, float value) {
     warnOnce("has no layer " + std::to_string(layer));
     return;
   }
-  if (static_cast<std::size_t>(layer) >= progress_.size()) progress_.resize(layer + 1, 0.0f);
-  progress_[layer] = value;
+  if (layer == 0) {
+    progressZero_ = value;
+    return;
+  }
+  const auto above = static_cast<std::size_t>(layer - 1);
+  if (above >= progress_.size()) progress_.resize(above + 1, 0.0f);
+  progress_[above] = value;
 }
 
 }  // namespace dt

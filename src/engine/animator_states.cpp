@@ -81,6 +81,7 @@ std::string Animator::useStates(std::shared_ptr<const StateTable> table) {
   table_ = std::move(table);
   current_ = -1;
   stateParamsStale_ = true;
+  ++paramWrites_;  // the states read them otherwise: picks before are void
   lengthState_ = -1;
   return {};
 }
@@ -153,6 +154,21 @@ AnimatorParameter* Animator::stateParameter(std::size_t state) {
 }
 
 Animator::Pick Animator::pickState() {
+  // With no parameter written since, from the same state, the pick is the one before (a pick
+  // that fires a trigger consumes it, which counts as a write).
+  if (pickedAtWrites_ == paramWrites_ && pickedFrom_ == current_ && pickedOneShot_ == oneShot_) {
+    return {picked_, false};
+  }
+  pickedAtWrites_ = paramWrites_;
+  pickedFrom_ = current_;
+  pickedOneShot_ = oneShot_;
+  const Pick pick = pickFromParameters();
+  if (pick.restart) ++paramWrites_;
+  picked_ = pick.state;
+  return pick;
+}
+
+Animator::Pick Animator::pickFromParameters() {
   const std::vector<State>& states = table_->states;
   for (std::size_t i = 0; i < states.size(); ++i) {
     const State& s = states[i];

@@ -95,7 +95,9 @@ void PhysicsSystem::placeAll(bool forStep) {
     if (forStep && bodySettingsChanged(*b)) b->rebuild = true;
   }
   for (auto& p : colliders_) {
-    if (forStep && p->collider->entity().isDestroyed()) {
+    // An entity marked for destruction has its components marked with it: the entity is
+    // looked at only for a collider so marked.
+    if (forStep && p->collider->isDestroyed() && p->collider->entity().isDestroyed()) {
       // Marked for destruction: out of the step at once, not at the end of the frame.
       if (p->role != ColliderRole::Out) {
         endPairsOf(*p);

@@ -157,12 +157,23 @@ BuiltShape buildShape(const Collider& c, const ShapeKey& key) {
   return out;
 }
 
+namespace {
+
+btTransform posed(const Collider& c, bool upright) {
+  // One walk of the transform's chain for the place and the turn.
+  const Transform::WorldPose pose = c.transform().worldPose();
+  if (upright) return toBt(pose.position + pose.rotation * c.center, Quat::identity());
+  return toBt(pose.transformPoint(c.center), pose.rotation);
+}
+
+}  // namespace
+
 btTransform shapePoseOf(const Collider& c) {
-  const Transform& t = c.transform();
-  if (dynamic_cast<const CharacterMover*>(&c)) {
-    return toBt(t.position() + t.rotation() * c.center, Quat::identity());
-  }
-  return toBt(t.transformPoint(c.center), t.rotation());
+  return posed(c, dynamic_cast<const CharacterMover*>(&c) != nullptr);
+}
+
+btTransform shapePoseOf(const Collider& c, const ShapeKey& key) {
+  return posed(c, key.kind == kMover);
 }
 
 }  // namespace dt

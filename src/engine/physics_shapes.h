@@ -24,5 +24,7 @@ BuiltShape buildShape(const Collider& collider, const ShapeKey& key);
 /// The world pose of a collider's shape: its entity's pose moved by the scaled centre. A
 /// character mover's capsule always stands upright.
 btTransform shapePoseOf(const Collider& collider);
+/// The same for a collider whose shape was made from `key`, without asking its type again.
+btTransform shapePoseOf(const Collider& collider, const ShapeKey& key);
 
 }  // namespace dt

@@ -118,7 +118,7 @@ void PhysicsSystem::syncOwnObject(ColliderProxy& p) {
   if (version == p.poseVersion && p.collider->center == p.poseCenter) return;
   p.poseVersion = version;
   p.poseCenter = p.collider->center;
-  btTransform pose = shapePoseOf(*p.collider);
+  btTransform pose = shapePoseOf(*p.collider, p.key);
   if (samePose(pose, p.pose)) return;
   p.pose = pose;
   p.object->setWorldTransform(pose);

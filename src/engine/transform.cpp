@@ -46,11 +46,7 @@ class Chain {
   std::size_t size_ = 0;
 };
 
-struct WorldPose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale;
-};
+using WorldPose = Transform::WorldPose;
 
 // World values are composed from the root down in a loop, not by asking the parent (which asked
 // its own parent, and so on): the cost is the depth of the chain and the stack never grows with
@@ -67,7 +63,7 @@ void descend(WorldPose& pose, const Transform& level) {
   pose.scale = scale(pose.scale, level.localScale());
 }
 
-WorldPose worldPose(const Transform& t) {
+WorldPose composePose(const Transform& t) {
   // Most transforms are a root or a root's child (a crowd's bodies under their group): those
   // are composed straight away, the same arithmetic without gathering the chain.
   const Transform* parent = parentOf(t);
@@ -85,7 +81,9 @@ WorldPose worldPose(const Transform& t) {
 
 }  // namespace
 
-Vec3 Transform::position() const { return worldPose(*this).position; }
+Vec3 Transform::position() const { return composePose(*this).position; }
+
+Transform::WorldPose Transform::worldPose() const { return composePose(*this); }
 
 void Transform::setPosition(Vec3 position) {
   const Transform* p = parentOf(*this);
@@ -122,12 +120,11 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  const WorldPose pose = worldPose(*this);
-  return pose.position + pose.rotation * scale(pose.scale, local);
+  return composePose(*this).transformPoint(local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  const WorldPose pose = worldPose(*this);
+  const WorldPose pose = composePose(*this);
   Vec3 s = pose.scale;
   Vec3 r = inverse(pose.rotation) * (world - pose.position);
   auto safeDiv = [](float a, float b) { return b != 0 ? a / b : 0.0f; };

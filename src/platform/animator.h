@@ -125,7 +125,9 @@ class Animator : public Component {
     int state = -1;
     bool restart = false;  ///< A trigger fired: its clip starts again even if it is showing.
   };
+  /// The state to show this frame: the pick before, while nothing it reads has changed.
   Pick pickState();
+  Pick pickFromParameters();
   /// Takes the table as the animator's states, starting over from none picked.
   std::string useStates(std::shared_ptr<const StateTable> table);
   /// The parameter a state reads, or nullptr when there is none of that name.
@@ -133,30 +135,41 @@ class Animator : public Component {
   ModelRenderer* drivenModel() const;
   float clipLength(const ModelRenderer* model, int state);
 
+  // What each frame reads comes first, together: a crowd of animators is walked every frame,
+  // and each line of one that the frame touches is a line to fetch.
   std::shared_ptr<const StateTable> table_ = noStates();
   int current_ = -1;
   bool oneShot_ = false;  ///< The current state is a trigger's clip, playing to its end.
-  double stateTime_ = 0;  ///< Seconds of the animator's own time in the current state.
-
-  std::vector<AnimatorParameter> declared_;
-  std::vector<AnimatorParameter> params_;
-  std::vector<float> progress_;
-  mutable std::unordered_set<std::string> warned_;
+  bool stateParamsStale_ = true;
+  double stateTime_ = 0;    ///< Seconds of the animator's own time in the current state.
+  float progressZero_ = 0;  ///< Layer 0's progress; the other layers are in progress_.
 
   // Looked up again only when something changed that could change the answer: a crowd of
   // animated bodies asks these every frame. The model, for the tree as it was
   // (Entity::treeChanges()).
   mutable ModelRenderer* model_ = nullptr;
   mutable std::uint64_t modelTree_ = ~std::uint64_t{0};
+  // The last pick, for the parameters as they were written (every write counts, whatever it
+  // wrote) and the state and one-shot it was picked from: parameters are written a few times a
+  // second, and between writes a pick is what it was.
+  std::uint64_t paramWrites_ = 0;
+  std::uint64_t pickedAtWrites_ = ~std::uint64_t{0};
+  int pickedFrom_ = -1;
+  bool pickedOneShot_ = false;
+  int picked_ = -1;
   // The current clip's length, for the model asset (by name; assets live as long as the
   // program) and the state it was read for.
-  std::string lengthModel_;
   int lengthState_ = -1;
   float length_ = 0;
+  std::string lengthModel_;
+
+  std::vector<AnimatorParameter> params_;
   // Where each state's parameter is in params_ (-1: not there), for the states and parameters
   // as they were; stale once either list changes.
   std::vector<int> stateParams_;
-  bool stateParamsStale_ = true;
+  std::vector<float> progress_;  ///< Layers 1 and up, from layer 1.
+  std::vector<AnimatorParameter> declared_;
+  mutable std::unordered_set<std::string> warned_;
 };
 
 }  // namespace dt

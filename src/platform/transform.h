@@ -27,6 +27,16 @@ class Transform {
   void setEulerAngles(Vec3 degrees) { setRotation(fromEuler(degrees)); }
   /// The product of the scales up the chain (ignores shear from rotated parents).
   Vec3 lossyScale() const;
+  /// Position, rotation and lossy scale at once, for one walk of the chain: the same values
+  /// as position(), rotation() and lossyScale().
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    /// transformPoint(local) of the transform it was read from.
+    Vec3 transformPoint(Vec3 local) const { return position + rotation * dt::scale(scale, local); }
+  };
+  WorldPose worldPose() const;
 
   // Parent space.
   Vec3 localPosition() const { return localPosition_; }
