@@ -67,6 +67,7 @@ bool NavCrowd::grow(int capacity) {
   try {
     present_.resize(n, 0);
     params_.resize(n);
+    radius_.resize(n);
     position_.resize(n);
     velocity_.resize(n);
     desired_.resize(n);
@@ -104,6 +105,7 @@ int NavCrowd::add(Vec3 position, dtPolyRef ref, const NavCrowdParams& params) {
   const auto i = static_cast<std::size_t>(id);
   present_[i] = 1;
   params_[i] = params;
+  radius_[i] = params.radius;
   position_[i] = position;
   velocity_[i] = desired_[i] = chosen_[i] = {};
   neighbourCount_[i] = 0;
@@ -120,7 +122,9 @@ void NavCrowd::remove(int id) {
 }
 
 void NavCrowd::setParams(int id, const NavCrowdParams& params) {
-  if (contains(id)) params_[static_cast<std::size_t>(id)] = params;
+  if (!contains(id)) return;
+  params_[static_cast<std::size_t>(id)] = params;
+  radius_[static_cast<std::size_t>(id)] = params.radius;
 }
 
 // ---- destinations ----------------------------------------------------------------------------
@@ -154,6 +158,7 @@ bool NavCrowd::slideTarget(int id, Vec3 point) {
   }
   w.targetRef = w.corridor.getLastPoly();
   w.target = {reached[0], reached[1], reached[2]};
+  w.cornersStale = true;
   return true;
 }
 
@@ -191,6 +196,18 @@ Vec3 NavCrowd::corner(int id, int i) const {
   const float* c = &walker(id).corners[i * 3];
   return {c[0], c[1], c[2]};
 }
+float NavCrowd::cornersLength(int id) const {
+  const Walker& w = walker(id);
+  Vec3 at = position(id);
+  float total = 0;
+  for (int i = 0; i < w.cornerCount; ++i) {
+    const Vec3 c = corner(id, i);
+    total += distance(at, c);
+    at = c;
+  }
+  return total;
+}
+
 bool NavCrowd::lastCornerIsEnd(int id) const {
   const Walker& w = walker(id);
   return w.cornerCount > 0 && (w.cornerFlags[w.cornerCount - 1] & DT_STRAIGHTPATH_END) != 0;
@@ -220,6 +237,7 @@ void NavCrowd::plan() {
     budget -= std::max(iterations, 1);
     if (dtStatusFailed(status) || count == 0) {
       w.state = NavTargetState::Failed;
+      failures_.push_back(id);
       continue;
     }
     // Out of reach: the path ends at the point of its last polygon nearest the destination.
@@ -231,6 +249,7 @@ void NavCrowd::plan() {
     }
     w.corridor.setCorridor(end, pathScratch_.data(), count);
     w.state = NavTargetState::Valid;
+    w.cornersStale = true;
   }
 }
 

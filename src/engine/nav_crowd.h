@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <queue>
+#include <utility>
 #include <vector>
 
 #include "engine/nav_neighbours.h"
@@ -41,6 +42,8 @@ struct NavCrowdParams {
   bool anticipateTurns = true;
   /// Shortens the path by sight and by small searches from time to time.
   bool optimizePath = true;
+  /// The agent has arrived once the end of its path is in sight and this near, metres.
+  float arrivalDistance = 0.1f;
 };
 
 enum class NavTargetState : std::uint8_t {
@@ -106,6 +109,12 @@ class NavCrowd {
   int cornerCount(int id) const;
   Vec3 corner(int id, int i) const;
   bool lastCornerIsEnd(int id) const;
+  /// Metres along the corners ahead to the last of them.
+  float cornersLength(int id) const;
+  /// Agents that ended the last step within their arrival distance of the end of their path.
+  const std::vector<int>& arrivals() const { return arrivals_; }
+  /// Agents whose path search failed since this was last asked.
+  std::vector<int> takeFailures() { return std::exchange(failures_, {}); }
 
  private:
   struct Walker;
@@ -115,6 +124,7 @@ class NavCrowd {
   void plan();
   void optimizeTopology();
   void findNeighbours();
+  bool listsAsNeighbour(int id, int other) const;
   void steer(int id);
   float queueSpeed(int id, Vec3 direction, float speed) const;
   void separate(int id);
@@ -122,6 +132,7 @@ class NavCrowd {
   void integrate(int id, float seconds);
   void resolveCollisions();
   void followSurface(int id);
+  bool cornersDue(int id, const Walker& w) const;
 
   std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
   std::unique_ptr<dtObstacleAvoidanceQuery, void (*)(dtObstacleAvoidanceQuery*)> sampler_;
@@ -132,6 +143,7 @@ class NavCrowd {
   // Per agent, by number: what every step reads and writes, side by side.
   std::vector<unsigned char> present_;
   std::vector<NavCrowdParams> params_;
+  std::vector<float> radius_;  // params_[i].radius, read by every collision test
   std::vector<Vec3> position_;
   std::vector<Vec3> velocity_;
   std::vector<Vec3> desired_;    // the velocity the path and the neighbours ask for
@@ -145,6 +157,12 @@ class NavCrowd {
   int highest_ = 0;  // one past the highest number in use
   std::queue<int> plans_;
   std::vector<dtPolyRef> pathScratch_;
+  struct Contact {
+    int a, b;
+  };
+  std::vector<Contact> contacts_;  // scratch: the pairs a step's collision passes look at
+  std::vector<int> arrivals_;
+  std::vector<int> failures_;
   int topologyCursor_ = 0;
   std::uint32_t steps_ = 0;
   double clock_ = 0;  // seconds the crowd has stepped

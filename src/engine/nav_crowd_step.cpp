@@ -27,6 +27,13 @@ constexpr float kTopologyInterval = 0.5f;
 // overlap (the rest is left to the next pass, which keeps packed crowds from jittering).
 constexpr int kCollisionPasses = 4;
 constexpr float kCollisionShare = 0.7f;
+// Pairs this much farther apart than touching, metres, may still meet within the passes.
+constexpr float kContactMargin = 0.1f;
+// Steps between two neighbour searches of one agent.
+constexpr std::uint32_t kNeighbourPeriod = 2;
+// The corners ahead are found again once the agent has moved this far, metres, or when its path
+// changed, or while it is rounding a corner or easing into the end.
+constexpr float kCornerMove = 0.1f;
 // An agent leans towards the next leg of its path once its corner is this many radii away.
 constexpr float kTurnRadii = 3;
 // Agents ease into the end of their path over this many radii.
@@ -36,6 +43,8 @@ constexpr float kArrivalRadii = 2;
 constexpr float kQueueReach = 1.1f;
 constexpr float kQueueCone = 0.7f;
 constexpr float kQueueCreep = 0.03f;
+// Moves shorter than this are not walked along the mesh yet, metres.
+constexpr float kSurfaceMove = 1e-3f;
 // Speeds below this are rounding: the agent stands, metres per second.
 constexpr float kRestSpeed = 1e-4f;
 
@@ -58,6 +67,7 @@ Vec3 clampLength(Vec3 v, float most) {
 void NavCrowd::update(float seconds) {
   if (!(seconds > 0)) return;
   ++steps_;
+  arrivals_.clear();
   clock_ += seconds;
   plan();
   optimizeTopology();
@@ -94,16 +104,41 @@ void NavCrowd::optimizeTopology() {
   }
 }
 
+// Each agent looks its neighbours up again every kNeighbourPeriod steps, in turns; in between it
+// keeps the ones it found, less any that left the crowd.
 void NavCrowd::findNeighbours() {
   float distancesSq[kMaxNeighbours];
   for (int i = 0; i < highest_; ++i) {
     const auto k = static_cast<std::size_t>(i);
     if (!present_[k]) continue;
+    int* ids = &neighbours_[k * kMaxNeighbours];
+    if ((steps_ + k) % kNeighbourPeriod != 0) {
+      int kept = 0;
+      for (int n = 0; n < neighbourCount_[k]; ++n) {
+        if (present_[static_cast<std::size_t>(ids[n])]) ids[kept++] = ids[n];
+      }
+      neighbourCount_[k] = static_cast<unsigned char>(kept);
+      continue;
+    }
     const NavCrowdParams& p = params_[k];
     neighbourCount_[k] = static_cast<unsigned char>(
-        grid_.nearest(position_[k], p.queryRange, p.height, i, kMaxNeighbours,
-                      &neighbours_[k * kMaxNeighbours], distancesSq));
+        grid_.nearest(position_[k], p.queryRange, p.height, i, kMaxNeighbours, ids, distancesSq));
   }
+}
+
+bool NavCrowd::listsAsNeighbour(int id, int other) const {
+  const int* ids = &neighbours_[static_cast<std::size_t>(id) * kMaxNeighbours];
+  return std::find(ids, ids + neighbourCount_[static_cast<std::size_t>(id)], other) !=
+         ids + neighbourCount_[static_cast<std::size_t>(id)];
+}
+
+bool NavCrowd::cornersDue(int id, const Walker& w) const {
+  if (w.cornersStale || w.cornerCount == 0) return true;
+  const Vec3 at = position_[static_cast<std::size_t>(id)];
+  const Vec3 moved = flat(at - w.cornersAt);
+  if (lengthSquared(moved) > kCornerMove * kCornerMove) return true;
+  const float turn = kTurnRadii * params_[static_cast<std::size_t>(id)].radius;
+  return lengthSquared(flat(fromArray(w.corners) - at)) < turn * turn;
 }
 
 // A body that touches one ahead of it walks no faster than that one gets out of its way, plus a
@@ -117,7 +152,7 @@ float NavCrowd::queueSpeed(int id, Vec3 direction, float speed) const {
     const auto j = static_cast<std::size_t>(ids[n]);
     const Vec3 diff = flat(position_[j] - position_[i]);
     const float d = lengthXZ(diff);
-    const float reach = (params_[i].radius + params_[j].radius) * kQueueReach;
+    const float reach = (radius_[i] + radius_[j]) * kQueueReach;
     if (d >= reach || d < 1e-4f || dot(diff, direction) < kQueueCone * d) continue;
     speed = std::min(speed, std::max(dot(velocity_[j], direction), 0.0f) + creep);
   }
@@ -130,16 +165,22 @@ void NavCrowd::steer(int id) {
   Walker& w = walker(id);
   const NavCrowdParams& p = params_[i];
   const Vec3 at = position_[i];
-  w.cornerCount = 0;
   Vec3 want{};
   float speed = 0;
-  if (w.state == NavTargetState::Valid) {
-    w.cornerCount = w.corridor.findCorners(w.corners, w.cornerFlags, w.cornerPolys, kMaxCorners,
-                                           query_.get(), &filter_);
+  if (w.state != NavTargetState::Valid) {
+    w.cornerCount = 0;
+  } else {
+    if (cornersDue(id, w)) {
+      w.cornerCount = w.corridor.findCorners(w.corners, w.cornerFlags, w.cornerPolys, kMaxCorners,
+                                             query_.get(), &filter_);
+      w.cornersAt = at;
+      w.cornersStale = false;
+    }
     if (p.optimizePath && w.cornerCount > 0 && (steps_ + i) % kVisibilityPeriod == 0) {
-      // Straightened for the steps to come; this step steers by the corners it found.
+      // Straightened for the steps to come; this step steers by the corners it has.
       const float* next = &w.corners[std::min(1, w.cornerCount - 1) * 3];
       w.corridor.optimizePathVisibility(next, p.pathOptimizationRange, query_.get(), &filter_);
+      w.cornersStale = true;
     }
   }
   if (w.cornerCount > 0 && p.maxSpeed > 0) {
@@ -239,29 +280,40 @@ void NavCrowd::integrate(int id, float seconds) {
 
 // Overlapping bodies are pushed apart along the line between them, pair by pair, each pair from
 // where the pairs before it left its two bodies: in a packed crowd a body squeezed from all sides
-// then still gets its room, where averaging the pushes would let the crowd pile up.
+// then still gets its room, where averaging the pushes would let the crowd pile up. The pairs
+// near enough to touch are gathered once, each pair once, and the passes run over them alone.
 void NavCrowd::resolveCollisions() {
+  contacts_.clear();
+  for (int a = 0; a < highest_; ++a) {
+    const auto i = static_cast<std::size_t>(a);
+    if (!present_[i]) continue;
+    const int* ids = &neighbours_[i * kMaxNeighbours];
+    for (int n = 0; n < neighbourCount_[i]; ++n) {
+      const int b = ids[n];
+      const auto j = static_cast<std::size_t>(b);
+      if (b < a && listsAsNeighbour(b, a)) continue;  // gathered from the other side
+      const Vec3 diff = flat(position_[i] - position_[j]);
+      const float reach = radius_[i] + radius_[j] + kContactMargin;
+      if (diff.x * diff.x + diff.z * diff.z < reach * reach) contacts_.push_back({a, b});
+    }
+  }
   for (int pass = 0; pass < kCollisionPasses; ++pass) {
-    for (int a = 0; a < highest_; ++a) {
-      const auto i = static_cast<std::size_t>(a);
-      if (!present_[i]) continue;
-      const int* ids = &neighbours_[i * kMaxNeighbours];
-      for (int n = 0; n < neighbourCount_[i]; ++n) {
-        const auto j = static_cast<std::size_t>(ids[n]);
-        Vec3 diff = flat(position_[i] - position_[j]);
-        const float reach = params_[i].radius + params_[j].radius;
-        const float dSq = diff.x * diff.x + diff.z * diff.z;
-        if (dSq >= reach * reach) continue;
-        float d = std::sqrt(dSq);
-        if (d < 1e-4f) {
-          // On the same spot: the lower number steps one way along x, the other the other way.
-          diff = {a < ids[n] ? 1.0f : -1.0f, 0, 0};
-          d = 1;
-        }
-        const Vec3 push = diff * ((reach - d) * 0.5f * kCollisionShare / d);
-        position_[i] += push;
-        position_[j] -= push;
+    for (const Contact& c : contacts_) {
+      const auto i = static_cast<std::size_t>(c.a);
+      const auto j = static_cast<std::size_t>(c.b);
+      Vec3 diff = flat(position_[i] - position_[j]);
+      const float reach = radius_[i] + radius_[j];
+      const float dSq = diff.x * diff.x + diff.z * diff.z;
+      if (dSq >= reach * reach) continue;
+      float d = std::sqrt(dSq);
+      if (d < 1e-4f) {
+        // On the same spot: the lower number steps one way along x, the other the other way.
+        diff = {c.a < c.b ? 1.0f : -1.0f, 0, 0};
+        d = 1;
       }
+      const Vec3 push = diff * ((reach - d) * 0.5f * kCollisionShare / d);
+      position_[i] += push;
+      position_[j] -= push;
     }
   }
 }
@@ -272,14 +324,19 @@ void NavCrowd::followSurface(int id) {
   Walker& w = walker(id);
   const float* was = w.corridor.getPos();
   const Vec3 to = position_[i];
-  if (std::abs(to.x - was[0]) < 1e-6f && std::abs(to.z - was[2]) < 1e-6f) {
-    position_[i] = fromArray(was);
-    return;
+  const float dx = to.x - was[0];
+  const float dz = to.z - was[2];
+  // Nudges below a millimetre gather until together they are worth a walk along the mesh.
+  if (dx * dx + dz * dz >= kSurfaceMove * kSurfaceMove) {
+    float target[3];
+    toArray(to, target);
+    w.corridor.movePosition(target, query_.get(), &filter_);
+    position_[i] = fromArray(w.corridor.getPos());
   }
-  float target[3];
-  toArray(to, target);
-  w.corridor.movePosition(target, query_.get(), &filter_);
-  position_[i] = fromArray(w.corridor.getPos());
+  if (w.state == NavTargetState::Valid && lastCornerIsEnd(id) &&
+      cornersLength(id) <= params_[i].arrivalDistance) {
+    arrivals_.push_back(id);
+  }
 }
 
 }  // namespace dt

@@ -23,6 +23,8 @@ constexpr float kArrivalTolerance = 0.1f;
 constexpr float kHandMoveEpsilon = 1e-3f;
 // Agents slower than this keep their facing, metres per second.
 constexpr float kTurnMinSpeed = 0.1f;
+// Facings this near the heading are left as they are, degrees.
+constexpr float kFacingTolerance = 1e-3f;
 
 }  // namespace
 
@@ -79,18 +81,14 @@ bool NavigationSystem::hasPath(const NavAgent& a) const { return a.slot_ >= 0 &&
 float NavigationSystem::remainingDistance(const NavAgent& a) const {
   if (!hasPath(a)) return 0;
   const int id = a.slot_;
-  Vec3 at = crowd_->position(id);
   const int corners = crowd_->cornerCount(id);
   if (crowd_->targetState(id) != NavTargetState::Valid || corners == 0) {
-    return distance(at, a.destination_);
+    return distance(crowd_->position(id), a.destination_);
   }
-  float total = 0;
-  for (int i = 0; i < corners; ++i) {
-    const Vec3 corner = crowd_->corner(id, i);
-    total += distance(at, corner);
-    at = corner;
+  float total = crowd_->cornersLength(id);
+  if (!crowd_->lastCornerIsEnd(id)) {
+    total += distance(crowd_->corner(id, corners - 1), crowd_->target(id));
   }
-  if (!crowd_->lastCornerIsEnd(id)) total += distance(at, crowd_->target(id));
   return total;
 }
 
@@ -201,16 +199,13 @@ void NavigationSystem::stepCrowd(float seconds) {
 }
 
 void NavigationSystem::finishArrivals() {
-  for (NavAgent* a : slots_) {
+  for (const int id : crowd_->takeFailures()) {
+    NavAgent* a = slots_[static_cast<std::size_t>(id)];
+    if (a && crowd_->targetState(id) == NavTargetState::Failed) a->hasTarget_ = false;
+  }
+  for (const int id : crowd_->arrivals()) {
+    NavAgent* a = slots_[static_cast<std::size_t>(id)];
     if (!a || !a->hasTarget_) continue;
-    const int id = a->slot_;
-    const NavTargetState state = crowd_->targetState(id);
-    if (state == NavTargetState::Failed) {
-      a->hasTarget_ = false;
-      continue;
-    }
-    if (state != NavTargetState::Valid || !crowd_->lastCornerIsEnd(id)) continue;
-    if (remainingDistance(*a) > std::max(a->stoppingDistance_, kArrivalTolerance)) continue;
     crowd_->clearTarget(id);
     crowd_->halt(id);
     a->hasTarget_ = false;
@@ -221,14 +216,17 @@ void NavigationSystem::writeBack(float seconds) {
   for (NavAgent* a : slots_) {
     if (!a) continue;
     Transform& t = a->transform();
-    t.setPosition(crowd_->position(a->slot_) + Vec3{0, a->baseOffset_, 0});
+    // An agent standing where it was is not moved again: its entity, colliders and children
+    // have nothing to hear about.
+    const Vec3 at = crowd_->position(a->slot_) + Vec3{0, a->baseOffset_, 0};
+    if (at != t.position()) t.setPosition(at);
     a->lastWritten_ = t.position();
     const Vec3 v = crowd_->velocity(a->slot_);
     if (a->angularSpeed_ <= 0 || std::hypot(v.x, v.z) < kTurnMinSpeed) continue;
+    // The turn from the facing to the heading, about the up axis, in (-180, 180] degrees.
     const Vec3 f = t.forward();
-    const float facing = std::atan2(f.x, f.z) * kRadToDeg;
-    float turn = std::atan2(v.x, v.z) * kRadToDeg - facing;
-    turn = std::remainder(turn, 360.0f);
+    float turn = std::atan2(f.z * v.x - f.x * v.z, f.x * v.x + f.z * v.z) * kRadToDeg;
+    if (std::abs(turn) < kFacingTolerance) continue;
     const float most = a->angularSpeed_ * seconds;
     turn = std::clamp(turn, -most, most);
     t.setRotation(angleAxis(turn, {0, 1, 0}) * t.rotation());

@@ -26,6 +26,8 @@ struct NavCrowd::Walker {
   Vec3 target;                 // the destination asked for
   bool boundaryFresh = false;  // the walls were looked up for this agent's place in the crowd
   double topologyAt = 0;       // crowd time of the last topology search
+  bool cornersStale = true;    // the path changed since its corners were found
+  Vec3 cornersAt;              // where the agent stood when they were found
   int cornerCount = 0;
   float corners[kMaxCorners * 3] = {};
   unsigned char cornerFlags[kMaxCorners] = {};
