@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "app/dusk_palette.h"
 #include "app/lit_shader.h"
 #include "app/scene_lighting.h"
 #include "engine/mat4.h"
@@ -118,29 +117,6 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   SceneLighting light = sceneLighting(world);
   // The flash's light: no light of its own, the whole near scene warms for a frame or two.
   light.ambient = light.ambient + kFlashLight * nudge.flash;
-  std::vector<const MeshRenderer*> solid, seeThrough;
-  std::vector<const ModelRenderer*> solidModels, seeThroughModels;
-  for (const Entity* e : world.entities()) {
-    if (!e->activeInHierarchy()) continue;
-    if (const MeshRenderer* mesh = e->get<MeshRenderer>(); mesh && mesh->enabled()) {
-      (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
-    }
-    if (const ModelRenderer* model = e->get<ModelRenderer>();
-        model && model->enabled() && model->model && model->tint.a > 0) {
-      (model->tint.a < 1 ? seeThroughModels : solidModels).push_back(model);
-    }
-  }
-
-  // The sun's depth first, into its own target, so that the view's clears and draws that
-  // follow go to the driver as one piece of work.
-  drawn_ = 0;
-  models_.resetCounts();
-  if (shadows_) shadow_.aim(view, light.direction);
-  const std::optional<ViewVolume> sun =
-      shadows_ ? std::optional(viewVolume(shadow_.lightViewProjection())) : std::nullopt;
-  models_.prepare(view, viewport.size.y, sun, solidModels, seeThroughModels);
-  if (shadows_) drawShadowMap(solid);
-
   // The bars, then the game's own part; GL counts rows from the bottom.
   glDisable(GL_SCISSOR_TEST);
   const bool letterboxed = viewport.size.x < drawableSize.x || viewport.size.y < drawableSize.y;
@@ -154,10 +130,38 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);
-  glClearColor(kSkyHorizon.x, kSkyHorizon.y, kSkyHorizon.z, 1);
   glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(GL_DEPTH_BUFFER_BIT);
   glDisable(GL_SCISSOR_TEST);
+  // The sky first, over the whole view in place of a colour clear, and handed to the driver at
+  // once: a software rasteriser fills it while the copies below are placed and the sun's pass is
+  // sent, time in which it would otherwise stand idle. Painting it under the solids costs about
+  // what the depth test of a sky drawn after them did.
+  sky_.draw(view, -light.direction);
+  glFlush();
+
+  std::vector<const MeshRenderer*> solid, seeThrough;
+  std::vector<const ModelRenderer*> solidModels, seeThroughModels;
+  for (const Entity* e : world.entities()) {
+    if (!e->activeInHierarchy()) continue;
+    if (const MeshRenderer* mesh = e->get<MeshRenderer>(); mesh && mesh->enabled()) {
+      (mesh->color.a < 1 ? seeThrough : solid).push_back(mesh);
+    }
+    if (const ModelRenderer* model = e->get<ModelRenderer>();
+        model && model->enabled() && model->model && model->tint.a > 0) {
+      (model->tint.a < 1 ? seeThroughModels : solidModels).push_back(model);
+    }
+  }
+
+  // The sun's depth, into its own target, before the view's draws that sample it.
+  drawn_ = 0;
+  models_.resetCounts();
+  if (shadows_) shadow_.aim(view, light.direction);
+  const std::optional<ViewVolume> sun =
+      shadows_ ? std::optional(viewVolume(shadow_.lightViewProjection())) : std::nullopt;
+  models_.prepare(view, viewport.size.y, sun, solidModels, seeThroughModels);
+  if (shadows_) drawShadowMap(solid);
+
   for (const ShaderProgram* program :
        {&plain_.get(shadows_), &textured_.get(shadows_), &models_.program(shadows_)}) {
     setLitFrameUniforms(*program, view, light);
@@ -178,9 +182,6 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   glDisable(GL_BLEND);
   models_.drawSolid(shadows_);
   for (const MeshRenderer* mesh : solid) drawShape(*mesh);
-
-  // The sky, only where no solid shape is.
-  sky_.draw(view, -light.direction);
 
   // See-through shapes over both, in scene order.
   glEnable(GL_DEPTH_TEST);

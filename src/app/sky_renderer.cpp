@@ -109,14 +109,10 @@ void SkyRenderer::draw(const RenderView& view, Vec3 towardsSun) {
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(grid.size() * sizeof(SkyVertex)),
                   grid.data());
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
+  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_LESS);
   glBindVertexArray(0);
 }
 

@@ -2,8 +2,9 @@
 // The dusk sky behind the scene: a gradient from the warm horizon to the deep blue zenith, with a
 // glow towards the sun. It is worked out per view direction, so it turns with the camera and meets
 // the fog at the horizon. The colours are computed on a coarse grid of directions each frame and
-// blended across the screen, which costs the software rasteriser next to nothing per pixel; and the
-// sky is drawn after the shapes, only where they left the screen empty.
+// blended across the screen, which costs the software rasteriser next to nothing per pixel. The
+// sky is the view's backdrop: drawn first, in place of a colour clear, and everything drawn after
+// covers it.
 #include <string>
 
 #include "app/shader_program.h"
@@ -22,7 +23,7 @@ class SkyRenderer {
   SkyRenderer& operator=(const SkyRenderer&) = delete;
 
   bool init(std::string& error);
-  /// Fills every pixel whose depth is still the cleared far value; writes no depth.
+  /// Paints the whole viewport; tests and writes no depth, so it goes before the view's solids.
   void draw(const RenderView& view, Vec3 towardsSun);
 
  private:
