@@ -19,7 +19,9 @@ void passSunPlace(vec4 world) {}
 // One tap of the map with linear filtering: the driver compares the four texels round the point
 // and blends the four answers, so a shadow's edge fades over a texel (4 cm) rather than stepping.
 // Four such taps half a texel apart widened the fade to two texels but cost a sixth of the frame
-// on a software rasteriser, for an edge that looks much the same at the view's distances.
+// on a software rasteriser, for an edge that looks much the same at the view's distances. The map
+// has one level, so the tap names it: a software rasteriser then skips working out a level of
+// detail from the pixel's neighbours, for the same answer.
 const char* const kSunFragmentGlsl = R"(
 #ifdef SHADOWS
 in vec3 vSun;
@@ -27,7 +29,7 @@ uniform sampler2DShadow uShadowMap;
 float sunlight() {
   vec3 c = vSun;
   if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
-  return texture(uShadowMap, vec3(c.xy, c.z - 0.0015));
+  return textureLod(uShadowMap, vec3(c.xy, c.z - 0.0015), 0.0);
 }
 #else
 float sunlight() { return 1.0; }
