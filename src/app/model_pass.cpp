@@ -44,7 +44,10 @@ void main() { gl_Position = uLightViewProjection * vec4(aPosition, 1.0); }
 // After this many triangles of the view have been handed over, the driver is told to start on
 // them: a software rasteriser then fills what is drawn so far while the rest is still being sent,
 // instead of waiting for the whole frame. A GPU takes the hint as a flush of its command queue.
+// The first piece is smaller: the view's first draw waits for the sun's map to be filled, and
+// the rasteriser stands idle until that piece is handed over.
 constexpr int kTrianglesPerFlush = 6000;
+constexpr int kTrianglesBeforeFirstFlush = 1000;
 
 }  // namespace
 
@@ -266,6 +269,7 @@ void ModelPass::drawView(bool seeThrough, bool shadows) {
   glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CW);
   int sinceFlush = 0;
+  int flushAt = kTrianglesBeforeFirstFlush;
   for (const Group* group : order_) {
     if (group->seeThrough != seeThrough) continue;
     const int count = group->count(kViewOnly) + group->count(kBoth);
@@ -277,9 +281,10 @@ void ModelPass::drawView(bool seeThrough, bool shadows) {
     for (const GpuPrimitive& p : group->model->meshes[static_cast<std::size_t>(mesh)].primitives) {
       sinceFlush += p.indexCount / 3 * count;
     }
-    if (sinceFlush >= kTrianglesPerFlush) {
+    if (sinceFlush >= flushAt) {
       glFlush();
       sinceFlush = 0;
+      flushAt = kTrianglesPerFlush;
     }
   }
 }
