@@ -24,6 +24,9 @@ GLuint TextureCache::white() {
   if (!white_) {
     const unsigned char texel[4] = {255, 255, 255, 255};
     white_ = uploadRgbaTexture(1, 1, texel, GL_CLAMP_TO_EDGE);
+    // One texel reads the same however it is filtered: the cheapest filter, on its one level.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
   return white_;
 }
