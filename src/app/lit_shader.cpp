@@ -9,23 +9,41 @@ namespace dt::app {
 
 // Faces are flat and the light is a sun, so lighting worked out once per corner is exactly what
 // per-pixel lighting would give; only the fog and the shadow have to be per pixel, and the fog
-// needs no square root.
+// needs no square root. Built with CORNER_FOG, the fog too is worked out per corner: the fog
+// grows slowly (its second derivative along any line is at most 2 * density^2, 0.00065 per m^2),
+// so across an edge of L metres the blend between corners strays from the true fog by at most
+// density^2 * L^2 / 4: under 0.01 for the 10 m faces of the level's models, a colour step or two
+// of 255. Only meshes with no longer edges may use it.
 const char* const kLitVertexGlsl = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uGroundBounce;
+uniform vec3 uEye;
+uniform float uFogScale;
+#ifdef CORNER_FOG
+out float vFog;
+#else
 out vec3 vWorld;
+#endif
 flat out vec3 vAmbient;
 flat out vec3 vKey;
 out vec2 vUv;
+float fogAt(vec3 world) {
+  vec3 toEye = world - uEye;
+  return 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
+}
 void lightCorner(vec3 n, vec4 world, vec2 uv) {
   float key = max(dot(n, -uLightDirection), 0.0);
   float skyward = mix(uGroundBounce, 1.0, n.y * 0.5 + 0.5);
   vAmbient = uAmbient * skyward;
   vKey = uLightColor * key;
+#ifdef CORNER_FOG
+  vFog = fogAt(world.xyz);
+#else
   vWorld = world.xyz;
+#endif
   vUv = uv;
   passSunPlace(world);
   gl_Position = uViewProjection * world;
@@ -33,19 +51,27 @@ void lightCorner(vec3 n, vec4 world, vec2 uv) {
 )";
 
 const char* const kLitFragmentGlsl = R"(
+#ifdef CORNER_FOG
+in float vFog;
+#else
 in vec3 vWorld;
+uniform vec3 uEye;
+uniform float uFogScale;
+#endif
 flat in vec3 vAmbient;
 flat in vec3 vKey;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
-uniform float uFogScale;
 out vec4 fragColor;
 vec4 shade(vec4 base, vec3 glow) {
+#ifdef CORNER_FOG
+  float fog = vFog;
+#else
   vec3 toEye = vWorld - uEye;
   float fog = 1.0 - exp2(-dot(toEye, toEye) * uFogScale);
+#endif
   vec3 light = vAmbient + vKey * sunlight();
   return vec4(mix(base.rgb * light + glow, uFogColor, fog), base.a);
 }

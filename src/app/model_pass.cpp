@@ -16,7 +16,8 @@ namespace dt::app {
 namespace {
 
 // The vertices come placed in the world (engine/placed_vertices.h): lighting as the shapes have
-// it, a sun worked out per corner.
+// it, a sun worked out per corner, and the fog too (lit_shader.cpp): no face of a model is longer
+// than a building's wall.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -56,7 +57,7 @@ ModelPass::~ModelPass() {
 }
 
 bool ModelPass::init(std::string& error) {
-  if (!program_.build("", kVertex, kFragment, error) ||
+  if (!program_.build("#define CORNER_FOG 1\n", kVertex, kFragment, error) ||
       !depthProgram_.build(kDepthVertex, kDepthFragmentGlsl, error)) {
     return false;
   }
