@@ -74,7 +74,9 @@ bool NavCrowd::grow(int capacity) {
     chosen_.resize(n);
     neighbours_.resize(n * kMaxNeighbours);
     neighbourCount_.resize(n, 0);
-    walkers_.resize(n);
+    while (walkers_.size() * kWalkerBlock < n) {
+      walkers_.push_back(std::make_unique<Walker[]>(kWalkerBlock));
+    }
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -85,15 +87,13 @@ bool NavCrowd::grow(int capacity) {
 int NavCrowd::add(Vec3 position, dtPolyRef ref, const NavCrowdParams& params) {
   if (free_.empty()) return -1;
   const int id = free_.top();
-  auto& slot = walkers_[static_cast<std::size_t>(id)];
-  if (!slot) {
-    // A place keeps its path's memory once it has had an agent.
-    auto made = std::make_unique<Walker>();
-    if (!made->corridor.init(kMaxPath)) return -1;
-    slot = std::move(made);
+  Walker& w = walker(id);
+  // A place keeps its path's memory once it has had an agent.
+  if (!w.pathMemory) {
+    if (!w.corridor.init(kMaxPath)) return -1;
+    w.pathMemory = true;
   }
   free_.pop();
-  Walker& w = *slot;
   float at[3] = {position.x, position.y, position.z};
   w.corridor.reset(ref, at);
   w.state = NavTargetState::None;

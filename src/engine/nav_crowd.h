@@ -119,10 +119,13 @@ class NavCrowd {
  private:
   struct Walker;
 
-  Walker& walker(int id) { return *walkers_[static_cast<std::size_t>(id)]; }
-  const Walker& walker(int id) const { return *walkers_[static_cast<std::size_t>(id)]; }
+  // Walkers live in blocks side by side, in number order, and never move.
+  static constexpr int kWalkerBlock = 256;
+  Walker& walker(int id);
+  const Walker& walker(int id) const;
   void plan();
   void optimizeTopology();
+  void prefetchPath(int id) const;
   void findNeighbours();
   bool listsAsNeighbour(int id, int other) const;
   void steer(int id);
@@ -151,7 +154,7 @@ class NavCrowd {
   std::vector<int> neighbours_;  // kMaxNeighbours per agent
   std::vector<unsigned char> neighbourCount_;
   // Per agent, what only some steps touch.
-  std::vector<std::unique_ptr<Walker>> walkers_;
+  std::vector<std::unique_ptr<Walker[]>> walkers_;
 
   std::priority_queue<int, std::vector<int>, std::greater<>> free_;
   int highest_ = 0;  // one past the highest number in use

@@ -45,6 +45,8 @@ constexpr float kQueueCone = 0.7f;
 constexpr float kQueueCreep = 0.03f;
 // Moves shorter than this are not walked along the mesh yet, metres.
 constexpr float kSurfaceMove = 1e-3f;
+// How many agents ahead a phase asks for an agent's path memory.
+constexpr int kAheadPath = 6;
 // Speeds below this are rounding: the agent stands, metres per second.
 constexpr float kRestSpeed = 1e-4f;
 
@@ -74,6 +76,7 @@ void NavCrowd::update(float seconds) {
   grid_.build(position_.data(), present_.data(), highest_);
   findNeighbours();
   for (int i = 0; i < highest_; ++i) {
+    prefetchPath(i + kAheadPath);
     if (present_[static_cast<std::size_t>(i)]) steer(i);
   }
   for (int i = 0; i < highest_; ++i) {
@@ -84,7 +87,16 @@ void NavCrowd::update(float seconds) {
   }
   resolveCollisions();
   for (int i = 0; i < highest_; ++i) {
+    prefetchPath(i + kAheadPath);
     if (present_[static_cast<std::size_t>(i)]) followSurface(i);
+  }
+}
+
+// Each agent's path lies in memory of its own: the phases that read it ask for an agent's a few
+// agents ahead.
+void NavCrowd::prefetchPath(int id) const {
+  if (id < highest_ && present_[static_cast<std::size_t>(id)]) {
+    __builtin_prefetch(walker(id).corridor.getPath());
   }
 }
 

@@ -25,6 +25,11 @@ constexpr float kHandMoveEpsilon = 1e-3f;
 constexpr float kTurnMinSpeed = 0.1f;
 // Facings this near the heading are left as they are, degrees.
 constexpr float kFacingTolerance = 1e-3f;
+// How many agents ahead the write-back asks for an agent's memory, and for its transform's.
+constexpr std::size_t kAheadAgent = 16;
+constexpr std::size_t kAheadTransform = 8;
+
+void prefetch(const void* p) { __builtin_prefetch(p); }
 
 }  // namespace
 
@@ -213,7 +218,15 @@ void NavigationSystem::finishArrivals() {
 }
 
 void NavigationSystem::writeBack(float seconds) {
-  for (NavAgent* a : slots_) {
+  const std::size_t count = slots_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    // The agents and their transforms lie all over memory: each is asked for a few agents
+    // ahead, so that it is at hand when its turn comes.
+    if (k + kAheadAgent < count && slots_[k + kAheadAgent]) prefetch(slots_[k + kAheadAgent]);
+    if (k + kAheadTransform < count && slots_[k + kAheadTransform]) {
+      prefetch(&slots_[k + kAheadTransform]->transform());
+    }
+    NavAgent* a = slots_[k];
     if (!a) continue;
     Transform& t = a->transform();
     // An agent standing where it was is not moved again: its entity, colliders and children

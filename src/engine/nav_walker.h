@@ -19,6 +19,7 @@ struct NavCrowd::Walker {
   dtPathCorridor corridor;
   // Only agents that steer round others look at the walls; theirs is made when first needed.
   std::unique_ptr<dtLocalBoundary> boundary;
+  bool pathMemory = false;  // the corridor has its polygons' memory
   NavTargetState state = NavTargetState::None;
   bool queued = false;   // waiting in the search queue
   bool partial = false;  // the path ends short of an unreachable destination
@@ -33,5 +34,12 @@ struct NavCrowd::Walker {
   unsigned char cornerFlags[kMaxCorners] = {};
   dtPolyRef cornerPolys[kMaxCorners] = {};
 };
+
+inline NavCrowd::Walker& NavCrowd::walker(int id) {
+  return walkers_[static_cast<std::size_t>(id / kWalkerBlock)][id % kWalkerBlock];
+}
+inline const NavCrowd::Walker& NavCrowd::walker(int id) const {
+  return walkers_[static_cast<std::size_t>(id / kWalkerBlock)][id % kWalkerBlock];
+}
 
 }  // namespace dt
