@@ -75,9 +75,10 @@ int NavNeighbourGrid::nearest(Vec3 at, float range, float height, int self, int 
       std::clamp(static_cast<int>((at.x + range - minX_) * inverseCell_), 0, columns_ - 1);
   const int z0 = std::clamp(static_cast<int>((at.z - range - minZ_) * inverseCell_), 0, rows_ - 1);
   const int z1 = std::clamp(static_cast<int>((at.z + range - minZ_) * inverseCell_), 0, rows_ - 1);
-  const float rangeSq = range * range;
+  // Until the list is full a point must be within range; then nearer than its farthest.
+  float worst = range * range;
   int found = 0;
-  for (int cz = z0; cz <= z1; ++cz) {
+  auto scanRow = [&](int cz) {
     // The cells of one row are one run of entries.
     const int first = start_[static_cast<std::size_t>(cz * columns_ + x0)];
     const int last = start_[static_cast<std::size_t>(cz * columns_ + x1 + 1)];
@@ -86,8 +87,7 @@ int NavNeighbourGrid::nearest(Vec3 at, float range, float height, int self, int 
       const float dx = p.x - at.x;
       const float dz = p.z - at.z;
       const float dSq = dx * dx + dz * dz;
-      if (dSq > rangeSq || std::abs(p.y - at.y) > height || p.id == self) continue;
-      if (found == most && dSq >= distancesSq[found - 1]) continue;
+      if (dSq >= worst || std::abs(p.y - at.y) > height || p.id == self) continue;
       // Insertion into the short nearest-first list.
       int k = found < most ? found++ : most - 1;
       while (k > 0 && distancesSq[k - 1] > dSq) {
@@ -97,7 +97,23 @@ int NavNeighbourGrid::nearest(Vec3 at, float range, float height, int self, int 
       }
       distancesSq[k] = dSq;
       ids[k] = p.id;
+      if (found == most) worst = distancesSq[most - 1];
     }
+  };
+  // Rows from the point's own outwards: once the list is full, rows no nearer than its farthest
+  // entry end the search.
+  const int own = std::clamp(static_cast<int>((at.z - minZ_) * inverseCell_), z0, z1);
+  const float cell = 1 / inverseCell_;
+  for (int d = 0; own - d >= z0 || own + d <= z1; ++d) {
+    if (d > 0) {
+      // The nearest either row of this ring can be: one cell less than d away across rows.
+      const float gap =
+          std::max(0.0f, std::min(at.z - (minZ_ + static_cast<float>(own - d + 1) * cell),
+                                  (minZ_ + static_cast<float>(own + d) * cell) - at.z));
+      if (gap * gap >= worst) break;
+    }
+    if (own - d >= z0) scanRow(own - d);
+    if (d > 0 && own + d <= z1) scanRow(own + d);
   }
   return found;
 }
