@@ -126,7 +126,8 @@ ModelRenderer* Animator::drivenModel() const {
 
 float Animator::clipLength(const ModelRenderer* model, int state) {
   // The model's asset may be swapped by name at any time; the clips of an asset never change.
-  const std::string& name = model ? model->model.name : std::string();
+  static const std::string kNoModel;
+  const std::string& name = model ? model->model.name : kNoModel;  // a reference, not a copy
   if (state == lengthState_ && name == lengthModel_) return length_;
   const ModelAsset* asset = model && model->model ? findModel(name) : nullptr;
   const State& s = table_->states[static_cast<std::size_t>(state)];

@@ -51,6 +51,8 @@ struct EngineAccess {
   static std::uint64_t& order(Component& c) { return c.order_; }
   static bool& enabledFlag(Component& c) { return c.enabled_; }
   static std::uint8_t idleHandlers(const Component& c) { return c.idleHandlers_; }
+  static std::uint32_t& routineCount(Component& c) { return c.routines_; }
+  static std::uint32_t routineCount(const Component& c) { return c.routines_; }
   static constexpr std::uint8_t kIdleFrame = Component::kIdleFrame;
   static constexpr std::uint8_t kIdleLateFrame = Component::kIdleLateFrame;
   static constexpr std::uint8_t kIdlePhysicsStep = Component::kIdlePhysicsStep;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/engine_access.h"
 #include "engine/wait_due.h"
 
 namespace dt {
@@ -35,6 +36,7 @@ RoutineHandle RoutineRunner::start(Component& owner, Routine routine) {
   e.handle.promise().scheduler = this;
   e.handle.promise().id = e.id;
   entries_.push_back(e);
+  ++EngineAccess::routineCount(owner);
   hint_ = entries_.size() - 1;
   resume(e.id);
   return RoutineHandle{e.id};
@@ -109,6 +111,8 @@ void RoutineRunner::finish(Entry& e) {
   e.handle = {};
   e.wait = WaitKind::Done;
   ++ended_;
+  // The owner is alive: a component's routines are all stopped before it is freed.
+  --EngineAccess::routineCount(*e.owner);
   std::uint64_t id = e.id;
   // Most routines are never waited for; finding waiters means a pass over every routine.
   if (!e.awaited) return;
@@ -141,6 +145,7 @@ void RoutineRunner::stop(RoutineHandle handle) {
 }
 
 void RoutineRunner::stopAll(const Component& owner) {
+  if (EngineAccess::routineCount(owner) == 0) return;
   std::vector<std::uint64_t> ids;
   for (const Entry& e : entries_) {
     if (e.owner == &owner && e.wait != WaitKind::Done) ids.push_back(e.id);
@@ -149,6 +154,7 @@ void RoutineRunner::stopAll(const Component& owner) {
 }
 
 void RoutineRunner::stopEverything() {
+  // Owners' counts are left as they are (too high, never too low): some owners may be gone.
   for (Entry& e : entries_) {
     if (e.wait == WaitKind::Done) continue;
     if (e.running) {

@@ -85,6 +85,9 @@ class Component {
   bool destroyed_ = false;
   static constexpr std::uint8_t kIdleFrame = 1, kIdleLateFrame = 2, kIdlePhysicsStep = 4;
   std::uint8_t idleHandlers_ = 0;  // the frame handlers found left as they are
+  // Routines started for this component and not yet ended (never fewer than there are): most
+  // components have none, and stopping them all need not look through every routine then.
+  std::uint32_t routines_ = 0;
 };
 
 }  // namespace dt
