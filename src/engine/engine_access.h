@@ -52,6 +52,7 @@ struct EngineAccess {
   static bool& enabledFlag(Component& c) { return c.enabled_; }
   static std::uint8_t idleHandlers(const Component& c) { return c.idleHandlers_; }
   static std::uint32_t& routineCount(Component& c) { return c.routines_; }
+  static std::uint8_t& setAside(Component& c) { return c.setAside_; }
   static std::uint32_t routineCount(const Component& c) { return c.routines_; }
   static constexpr std::uint8_t kIdleFrame = Component::kIdleFrame;
   static constexpr std::uint8_t kIdleLateFrame = Component::kIdleLateFrame;

@@ -43,6 +43,7 @@ void World::Impl::registerTree(Entity& root) {
 void World::Impl::activateComponent(Component& c) {
   if (A::active(c) || !c.enabled() || A::destroyed(c)) return;
   A::active(c) = true;
+  putBackIntoPasses(c);
   call(c, "onActivated", [&c] { c.onActivated(); });
   for (auto& s : systems) s->componentActivated(c);
   if (!A::started(c) && !A::startQueued(c)) {

@@ -281,21 +281,53 @@ void World::Impl::runFrameHandlers(FrameHandler which, bool coveredOnly) {
   const auto index = static_cast<std::size_t>(which);
   const FrameHandlerInfo& info = kFrameHandlers[index];
   std::vector<Component*>& list = handlerLists[index];
-  const std::size_t count = list.size();  // components added meanwhile start next frame
-  bool idleFound = false;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t count = list.size();  // components added meanwhile start next frame
+  bool dropFound = false;
+  std::size_t i = 0;
+  const HandlerPass outer = handlerPasses[index];
+  handlerPasses[index] = {&i, &count};
+  for (; i < count; ++i) {
     Component* c = list[i];
-    if (!EngineAccess::started(*c) || !EngineAccess::active(*c) || EngineAccess::destroyed(*c)) {
+    if (!EngineAccess::active(*c)) {
+      dropFound |= !EngineAccess::destroyed(*c);
       continue;
     }
+    if (!EngineAccess::started(*c) || EngineAccess::destroyed(*c)) continue;
     if (coveredOnly && !dynamic_cast<RunsWhileCovered*>(c)) continue;
     call(*c, info.name, [c, &info] { (c->*info.handler)(); });
-    idleFound |= (EngineAccess::idleHandlers(*c) & info.idleBit) != 0;
+    dropFound |= (EngineAccess::idleHandlers(*c) & info.idleBit) != 0;
   }
+  handlerPasses[index] = outer;
   // Dropped after the pass, not during it: the handlers may have added components at the end.
-  if (idleFound) {
-    std::erase_if(list,
-                  [&](Component* c) { return EngineAccess::idleHandlers(*c) & info.idleBit; });
+  // Those left as they are go for good; inactive ones are set aside until activated again.
+  if (dropFound) {
+    std::erase_if(list, [&](Component* c) {
+      if (EngineAccess::idleHandlers(*c) & info.idleBit) return true;
+      if (EngineAccess::active(*c) || EngineAccess::destroyed(*c)) return false;
+      EngineAccess::setAside(*c) |= info.idleBit;
+      return true;
+    });
+  }
+}
+
+void World::Impl::putBackIntoPasses(Component& c) {
+  const std::uint8_t aside = EngineAccess::setAside(c);
+  if (aside == 0) return;
+  EngineAccess::setAside(c) = 0;
+  for (std::size_t index = 0; index < handlerLists.size(); ++index) {
+    if (!(aside & kFrameHandlers[index].idleBit)) continue;
+    std::vector<Component*>& list = handlerLists[index];
+    const auto at = std::lower_bound(list.begin(), list.end(), &c, [](Component* a, Component* b) {
+      return EngineAccess::order(*a) < EngineAccess::order(*b);
+    });
+    const auto place = static_cast<std::size_t>(at - list.begin());
+    list.insert(at, &c);
+    // A pass under way sees the list as if the component had never left it: one before the
+    // pass's place has been passed already, one after it is still to come.
+    if (const HandlerPass& pass = handlerPasses[index]; pass.at) {
+      if (place <= *pass.at) ++*pass.at;
+      ++*pass.end;
+    }
   }
 }
 

@@ -55,8 +55,18 @@ struct World::Impl {
   std::unordered_map<std::uint64_t, Entity*> byId;
   std::vector<Component*> components;  // creation order: the scene order of calls
   /// For each frame handler (FrameHandler order), the components not yet found without one,
-  /// in creation order.
+  /// in creation order; those found inactive after a pass are set aside until they are
+  /// activated again (a crowd's corpse clean-ups wait switched off, one per zombie).
   std::array<std::vector<Component*>, 3> handlerLists;
+  /// The pass over a handler list under way, if any: its place and its end, which a component
+  /// put back into the list during the pass moves along.
+  struct HandlerPass {
+    std::size_t* at = nullptr;
+    std::size_t* end = nullptr;
+  };
+  std::array<HandlerPass, 3> handlerPasses;
+  /// Puts a component set aside by the passes back into their lists, in creation order.
+  void putBackIntoPasses(Component& c);
   std::vector<Component*> startQueue;
   RoutineRunner routines;
   DelayedCalls delayed;

@@ -88,6 +88,9 @@ class Component {
   // Routines started for this component and not yet ended (never fewer than there are): most
   // components have none, and stopping them all need not look through every routine then.
   std::uint32_t routines_ = 0;
+  // The frame handler passes (a bit each, as idleHandlers_) that set this component aside while
+  // it was inactive; it goes back into them when it is activated again.
+  std::uint8_t setAside_ = 0;
 };
 
 }  // namespace dt

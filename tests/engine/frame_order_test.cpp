@@ -91,6 +91,37 @@ TEST_F(FrameOrder, ComponentsWithoutAHandlerLeaveItsPassAndTheOthersKeepSceneOrd
                                   "L.onLateFrame", "B.onLateFrame", "C.onLateFrame"));
 }
 
+// Switched-off components leave the passes while they wait, and come back at their place in
+// scene order: enabled by a handler of the same pass, one after the enabler runs in that pass,
+// one before it from the next frame on.
+TEST_F(FrameOrder, ComponentsSwitchedOnAgainRunAtTheirPlaceInSceneOrder) {
+  Probe& a = probe("A");
+  Probe& c = probe("C");
+  Probe& d = probe("D");
+  world->frame(0.01f);
+  a.setEnabled(false);
+  d.setEnabled(false);
+  world->frame(0.01f);
+  world->frame(0.01f);  // A and D have been passed over, off, since
+  c.on["onFrame"] = [&](Probe& self) {
+    a.setEnabled(true);
+    d.setEnabled(true);
+    self.on.erase("onFrame");
+  };
+  auto framesOnly = [&] {
+    std::vector<std::string> calls;
+    for (const std::string& line : take()) {
+      if (line.ends_with(".onFrame")) calls.push_back(line);
+    }
+    return calls;
+  };
+  framesOnly();
+  world->frame(0.01f);
+  EXPECT_THAT(framesOnly(), ElementsAre("C.onFrame", "D.onFrame"));
+  world->frame(0.01f);
+  EXPECT_THAT(framesOnly(), ElementsAre("A.onFrame", "C.onFrame", "D.onFrame"));
+}
+
 TEST_F(FrameOrder, FirstFramesFollowSceneOrderNotActivationOrder) {
   Probe& x = inertProbe("X");
   probe("Y");
