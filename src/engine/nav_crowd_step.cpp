@@ -17,7 +17,7 @@ namespace dt {
 namespace {
 
 // The path is straightened by sight every this many steps per agent, in turns.
-constexpr std::uint32_t kVisibilityPeriod = 4;
+constexpr std::uint32_t kVisibilityPeriod = 8;
 // Agents looked at, and at most improved, by the small topology searches of one step, in turns;
 // an agent's path is improved so at most every kTopologyInterval seconds.
 constexpr int kTopologyLooks = 64;
@@ -25,7 +25,7 @@ constexpr int kTopologyPerStep = 4;
 constexpr float kTopologyInterval = 0.5f;
 // Passes that push overlapping bodies apart; each moves a body by this share of its half of an
 // overlap (the rest is left to the next pass, which keeps packed crowds from jittering).
-constexpr int kCollisionPasses = 4;
+constexpr int kCollisionPasses = 3;
 constexpr float kCollisionShare = 0.7f;
 // Pairs this much farther apart than touching, metres, may still meet within the passes.
 constexpr float kContactMargin = 0.1f;
