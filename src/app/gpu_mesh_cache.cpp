@@ -18,9 +18,10 @@ const GpuMesh& GpuMeshCache::get(MeshShape shape, Vec3 size) {
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
 
-  const MeshGeometry geometry = buildMeshGeometry(shape, size);
+  const MeshGeometry geometry = buildMeshGeometry(shape, size, kFlatCellSide);
   GpuMesh mesh;
   mesh.vertexCount = static_cast<GLsizei>(geometry.vertices.size());
+  mesh.longestEdge = longestEdge(geometry);
   glGenVertexArrays(1, &mesh.vertexArray);
   glGenBuffers(1, &mesh.buffer);
   glBindVertexArray(mesh.vertexArray);

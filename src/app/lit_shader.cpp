@@ -12,8 +12,8 @@ namespace dt::app {
 // needs no square root. Built with CORNER_FOG, the fog too is worked out per corner: the fog
 // grows slowly (its second derivative along any line is at most 2 * density^2, 0.00065 per m^2),
 // so across an edge of L metres the blend between corners strays from the true fog by at most
-// density^2 * L^2 / 4: under 0.01 for the 10 m faces of the level's models, a colour step or two
-// of 255. Only meshes with no longer edges may use it.
+// density^2 * L^2 / 4: under 0.02 for an edge of kCornerFogLongestEdge (the diagonal of a
+// building's 10 m wall), a colour step or two of 255. Only meshes with no longer edges may use it.
 const char* const kLitVertexGlsl = R"(
 uniform mat4 uViewProjection;
 uniform vec3 uLightDirection;

@@ -14,6 +14,10 @@ namespace dt::app {
 
 struct SceneLighting;
 
+/// A mesh may take its fog per corner (built with `#define CORNER_FOG`, lit_shader.cpp) when
+/// none of its triangles' edges is longer than this, in metres in the world.
+inline constexpr float kCornerFogLongestEdge = 15.0f;
+
 /// Vertex stage: `void lightCorner(vec3 normal, vec4 world, vec2 uv)` writes the corner's
 /// ambient and key light, its world place and uv, and gl_Position.
 extern const char* const kLitVertexGlsl;

@@ -1,5 +1,7 @@
 #include "app/scene_renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -48,18 +50,26 @@ void main() { gl_Position = uLightViewProjection * uModel * vec4(aPosition, 1.0)
 }  // namespace
 
 bool SceneRenderer::init(std::string& error) {
-  return plain_.build("", kVertex, kFragment, error) &&
-         textured_.build("#define TEXTURED 1\n", kVertex, kFragment, error) &&
-         depth_.build(kDepthVertex, kDepthFragmentGlsl, error) && sky_.init(error) &&
+  for (const int cornerFog : {0, 1}) {
+    const std::string fog = cornerFog ? "#define CORNER_FOG 1\n" : "";
+    if (!plain_[cornerFog].build(fog, kVertex, kFragment, error) ||
+        !textured_[cornerFog].build(fog + "#define TEXTURED 1\n", kVertex, kFragment, error)) {
+      return false;
+    }
+  }
+  return depth_.build(kDepthVertex, kDepthFragmentGlsl, error) && sky_.init(error) &&
          models_.init(error) && shadow_.init(error);
 }
 
 void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   const GLuint texture = textures_.get(mesh.texture.name);
-  const ShaderProgram& program = (texture ? textured_ : plain_).get(shadows_);
-  program.use();
   const Transform& t = mesh.entity().transform();
   const Vec3 scale = t.lossyScale();
+  const GpuMesh& gpu = meshes_.get(mesh.shape, mesh.size);
+  const float stretch = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const int cornerFog = gpu.longestEdge * stretch <= kCornerFogLongestEdge ? 1 : 0;
+  const ShaderProgram& program = (texture ? textured_ : plain_)[cornerFog].get(shadows_);
+  program.use();
   const Mat4 pose = poseMatrix(t.position(), t.rotation(), scale);
   const auto normals = normalMatrix(t.rotation(), scale);
   glUniformMatrix4fv(program.uniform("uModel"), 1, GL_FALSE, pose.m.data());
@@ -68,7 +78,6 @@ void SceneRenderer::drawShape(const MeshRenderer& mesh) {
   if (texture) glBindTexture(GL_TEXTURE_2D, texture);
   // A mirroring scale turns the winding round.
   glFrontFace(scale.x * scale.y * scale.z < 0 ? GL_CCW : GL_CW);
-  const GpuMesh& gpu = meshes_.get(mesh.shape, mesh.size);
   glBindVertexArray(gpu.vertexArray);
   glDrawArrays(GL_TRIANGLES, 0, gpu.vertexCount);
   ++drawn_;
@@ -163,7 +172,8 @@ void SceneRenderer::draw(const World& world, Vec2 drawableSize, const ScreenRect
   if (shadows_) drawShadowMap(solid);
 
   for (const ShaderProgram* program :
-       {&plain_.get(shadows_), &textured_.get(shadows_), &models_.program(shadows_)}) {
+       {&plain_[0].get(shadows_), &textured_[0].get(shadows_), &plain_[1].get(shadows_),
+        &textured_[1].get(shadows_), &models_.program(shadows_)}) {
     setLitFrameUniforms(*program, view, light);
     if (shadows_) shadow_.bindForSampling(*program);
   }

@@ -49,8 +49,10 @@ class SceneRenderer {
   void drawShadowMap(const std::vector<const MeshRenderer*>& solid);
 
   TextureCache& textures_;
-  LitProgram plain_;
-  LitProgram textured_;
+  /// Each with its fog per pixel [0] and per corner [1], for meshes with no edge longer than
+  /// kCornerFogLongestEdge.
+  LitProgram plain_[2];
+  LitProgram textured_[2];
   SkyRenderer sky_;
   GpuMeshCache meshes_;
   ModelPass models_;

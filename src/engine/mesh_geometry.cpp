@@ -43,7 +43,30 @@ class Builder {
 
 MeshVertex vertex(Vec3 p, Vec2 uv) { return MeshVertex{p, {}, uv}; }
 
-void buildBox(Builder& b, Vec3 half) {
+// Cells along a side of `length` metres so that none is longer than `longestSide` (0: one).
+int cellsAlong(float length, float longestSide) {
+  if (longestSide <= 0) return 1;
+  return std::max(1, static_cast<int>(std::ceil(length / longestSide - 1e-4f)));
+}
+
+// A flat face whose corner at (s, t) in [-1, 1]^2 is `corner(s, t)`, as a grid of quads, `across`
+// by `up` of them. Each cell's corners come from the same (s, t), so neighbouring cells, and a
+// neighbouring face cut as often along the edge they share, meet at the very same points.
+template <typename Corner>
+void gridFace(Builder& b, Corner corner, int across, int up, Vec3 outward) {
+  // (2k - n) / n: a whole numerator, so that a point a face reaches from the far side, where
+  // its axis runs the other way, comes out bit for bit the same.
+  auto at = [](int k, int n) { return static_cast<float>(2 * k - n) / static_cast<float>(n); };
+  for (int j = 0; j < up; ++j) {
+    for (int i = 0; i < across; ++i) {
+      const float s0 = at(i, across), s1 = at(i + 1, across);
+      const float t0 = at(j, up), t1 = at(j + 1, up);
+      b.quad(corner(s0, t0), corner(s1, t0), corner(s1, t1), corner(s0, t1), outward);
+    }
+  }
+}
+
+void buildBox(Builder& b, Vec3 half, float longestSide) {
   // Each face: its normal, and the axes across (u) and up (v) the face.
   struct Face {
     Vec3 normal, u, v;
@@ -56,15 +79,17 @@ void buildBox(Builder& b, Vec3 half) {
       Vec3 p = f.normal + f.u * s + f.v * t;
       return vertex(scale(p, half), {(s + 1) * 0.5f, (t + 1) * 0.5f});
     };
-    b.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), f.normal);
+    const float width = 2 * length(scale(f.u, half)), height = 2 * length(scale(f.v, half));
+    gridFace(b, corner, cellsAlong(width, longestSide), cellsAlong(height, longestSide), f.normal);
   }
 }
 
-void buildPlane(Builder& b, Vec3 half) {
+void buildPlane(Builder& b, Vec3 half, float longestSide) {
   auto corner = [&](float s, float t) {
     return vertex({s * half.x, 0, t * half.z}, {(s + 1) * 0.5f, (t + 1) * 0.5f});
   };
-  b.quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), {0, 1, 0});
+  gridFace(b, corner, cellsAlong(2 * half.x, longestSide), cellsAlong(2 * half.z, longestSide),
+           {0, 1, 0});
 }
 
 // A point on the unit circle around y, slice `i` of kMeshSegments.
@@ -160,16 +185,16 @@ void buildCapsule(Builder& b, Vec3 half) {
 
 }  // namespace
 
-MeshGeometry buildMeshGeometry(MeshShape shape, Vec3 size) {
+MeshGeometry buildMeshGeometry(MeshShape shape, Vec3 size, float longestSide) {
   MeshGeometry out;
   Builder b(out);
   const Vec3 half = size * 0.5f;
   switch (shape) {
     case MeshShape::Box:
-      buildBox(b, half);
+      buildBox(b, half, longestSide);
       break;
     case MeshShape::Plane:
-      buildPlane(b, half);
+      buildPlane(b, half, longestSide);
       break;
     case MeshShape::Sphere:
       buildSphere(b, half);
@@ -182,6 +207,19 @@ MeshGeometry buildMeshGeometry(MeshShape shape, Vec3 size) {
       break;
   }
   return out;
+}
+
+float longestEdge(const MeshGeometry& geometry) {
+  float longest = 0;
+  const std::vector<MeshVertex>& v = geometry.vertices;
+  for (std::size_t i = 0; i + 2 < v.size(); i += 3) {
+    for (int e = 0; e < 3; ++e) {
+      const Vec3 edge = v[i + static_cast<std::size_t>(e)].position -
+                        v[i + static_cast<std::size_t>((e + 1) % 3)].position;
+      longest = std::max(longest, length(edge));
+    }
+  }
+  return longest;
 }
 
 }  // namespace dt

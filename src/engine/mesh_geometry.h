@@ -26,6 +26,14 @@ inline constexpr int kMeshSegments = 12;
 inline constexpr int kMeshBands = 8;
 
 /// The shape filling a box of `size` metres centred on the origin (a plane: flat at y = 0).
-MeshGeometry buildMeshGeometry(MeshShape shape, Vec3 size);
+/// With `longestSide` above 0 each flat face of a box or a plane is cut into a grid of equal
+/// cells no side of which is longer (the round shapes keep their slices): a face's neighbours
+/// share its edges' lengths, so they cut a shared edge at the same points and no corner of one
+/// cell lies on the edge of another. A renderer that works a value out per corner and blends it
+/// across a triangle (the fog) needs triangles no bigger than that value's smoothness allows.
+MeshGeometry buildMeshGeometry(MeshShape shape, Vec3 size, float longestSide = 0);
+
+/// The longest edge of any triangle of `geometry`, in metres.
+float longestEdge(const MeshGeometry& geometry);
 
 }  // namespace dt

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 
 namespace dt {
 namespace {
@@ -141,6 +143,72 @@ TEST(MeshGeometry, RoundShapesAreLowPoly) {
             static_cast<std::size_t>(3 * kMeshSegments * (2 * (kMeshBands - 2) + 2)));
   const MeshGeometry cylinder = buildMeshGeometry(MeshShape::Cylinder, {1, 1, 1});
   EXPECT_EQ(cylinder.vertices.size(), static_cast<std::size_t>(3 * kMeshSegments * 4));
+}
+
+TEST(MeshGeometry, FlatFacesAreCutIntoCellsNoLongerThanAsked) {
+  // The round's ground, a wall along it, a crate that needs no cut, a plane; cells of 10 m.
+  struct Case {
+    MeshShape shape;
+    Vec3 size;
+    std::size_t triangles;  // two per cell
+  };
+  const Case cases[] = {
+      {MeshShape::Box, {80, 1, 80}, 2 * (2 * 64 + 4 * 8)},
+      {MeshShape::Box, {82, 4, 1}, 2 * (2 * 9 + 2 * 9 + 2 * 1)},
+      {MeshShape::Box, {0.9f, 0.7f, 0.9f}, 12},
+      {MeshShape::Plane, {25, 0, 8}, 2 * 3},
+  };
+  const float side = 10;
+  for (const Case& c : cases) {
+    const MeshGeometry cut = buildMeshGeometry(c.shape, c.size, side);
+    const MeshGeometry whole = buildMeshGeometry(c.shape, c.size);
+    EXPECT_EQ(cut.vertices.size(), 3 * c.triangles) << c.size.x;
+    EXPECT_LE(longestEdge(cut), side * std::sqrt(2.0f) + 1e-3f) << c.size.x;
+    // The same surface: the same bounds and the same area.
+    const Bounds a = boundsOf(cut), b = boundsOf(whole);
+    expectNear(a.min, b.min, 1e-5f, "min");
+    expectNear(a.max, b.max, 1e-5f, "max");
+    auto area = [](const MeshGeometry& g) {
+      double sum = 0;
+      for (std::size_t i = 0; i < g.vertices.size(); i += 3) {
+        sum += length(cross(g.vertices[i + 1].position - g.vertices[i].position,
+                            g.vertices[i + 2].position - g.vertices[i].position)) *
+               0.5;
+      }
+      return sum;
+    };
+    EXPECT_NEAR(area(cut), area(whole), 1e-3 * area(whole)) << c.size.x;
+  }
+}
+
+TEST(MeshGeometry, CutBoxStaysClosedWithNoCornerOnAnotherCellsEdge) {
+  // Every edge of a closed mesh whose cells meet corner to corner is walked once each way; a
+  // corner lying on a neighbour's edge (where faces were cut unevenly) leaves edges walked once.
+  using Point = std::tuple<float, float, float>;
+  std::map<std::pair<Point, Point>, int> walks;
+  const MeshGeometry g = buildMeshGeometry(MeshShape::Box, {82, 4, 23}, 10);
+  auto key = [](Vec3 p) { return Point{p.x, p.y, p.z}; };
+  for (std::size_t i = 0; i < g.vertices.size(); i += 3) {
+    for (std::size_t e = 0; e < 3; ++e) {
+      ++walks[{key(g.vertices[i + e].position), key(g.vertices[i + (e + 1) % 3].position)}];
+    }
+  }
+  for (const auto& [edge, count] : walks) {
+    const auto back = walks.find({edge.second, edge.first});
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(back != walks.end() && back->second == 1)
+        << std::get<0>(edge.first) << " " << std::get<1>(edge.first) << " "
+        << std::get<2>(edge.first);
+  }
+}
+
+TEST(MeshGeometry, CutFacesKeepTheirTextureMapping) {
+  // A plane's u runs with x and its v with z over the whole face, cut or not.
+  const Vec3 size{25, 0, 8};
+  for (const MeshVertex& v : buildMeshGeometry(MeshShape::Plane, size, 10).vertices) {
+    EXPECT_NEAR(v.uv.x, v.position.x / size.x + 0.5f, 1e-5f);
+    EXPECT_NEAR(v.uv.y, v.position.z / size.z + 0.5f, 1e-5f);
+  }
 }
 
 }  // namespace
