@@ -94,7 +94,13 @@ void PhysicsSystem::placeAll(bool forStep) {
   for (auto& [serial, b] : bodies_) {
     if (forStep && bodySettingsChanged(*b)) b->rebuild = true;
   }
-  for (auto& p : colliders_) {
+  const std::size_t count = colliders_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // Every collider is looked at: those a few places on are asked for from memory meanwhile.
+    if (i + 8 < count) __builtin_prefetch(colliders_[i + 8].get());
+    if (i + 4 < count) __builtin_prefetch(colliders_[i + 4]->collider);
+    if (i + 2 < count) __builtin_prefetch(&colliders_[i + 2]->collider->transform());
+    const std::unique_ptr<ColliderProxy>& p = colliders_[i];
     // An entity marked for destruction has its components marked with it: the entity is
     // looked at only for a collider so marked.
     if (forStep && p->collider->isDestroyed() && p->collider->entity().isDestroyed()) {

@@ -78,7 +78,19 @@ void PhysicsSystem::queueMoved(ColliderProxy& p) {
 
 void PhysicsSystem::syncMoved() {
   if (!moved_.empty()) ++syncStats_.syncs;
-  for (ColliderProxy* p : moved_) {
+  const std::size_t count = moved_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    // A crowd's capsules are spread over memory: each sync waits for a proxy, its collider,
+    // its transform and its Bullet object in turn, so those of the ones a few places on are
+    // asked for while this one is worked.
+    if (i + 8 < count) __builtin_prefetch(moved_[i + 8]);
+    if (i + 4 < count) {
+      const ColliderProxy& ahead = *moved_[i + 4];
+      __builtin_prefetch(ahead.collider);
+      __builtin_prefetch(ahead.object.get());
+    }
+    if (i + 2 < count) __builtin_prefetch(&moved_[i + 2]->collider->transform());
+    ColliderProxy* p = moved_[i];
     p->queued = false;
     if (!p->object || !p->object->getBroadphaseHandle()) continue;  // a part, or out
     syncOwnObject(*p);
