@@ -33,7 +33,7 @@ constexpr float kContactMargin = 0.1f;
 constexpr std::uint32_t kNeighbourPeriod = 2;
 // The corners ahead are found again once the agent has moved this far, metres, or when its path
 // changed, or while it is rounding a corner or easing into the end.
-constexpr float kCornerMove = 0.1f;
+constexpr float kCornerMove = 0.25f;
 // An agent leans towards the next leg of its path once its corner is this many radii away.
 constexpr float kTurnRadii = 3;
 // Agents ease into the end of their path over this many radii.
