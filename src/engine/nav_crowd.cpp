@@ -11,6 +11,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/nav_arrays.h"
 #include "engine/nav_walker.h"
 
 namespace dt {
@@ -157,7 +158,7 @@ bool NavCrowd::slideTarget(int id, Vec3 point) {
     return false;
   }
   w.targetRef = w.corridor.getLastPoly();
-  w.target = {reached[0], reached[1], reached[2]};
+  w.target = fromArray(reached);
   w.cornersStale = true;
   return true;
 }
@@ -170,9 +171,8 @@ void NavCrowd::clearTarget(int id) {
   w.partial = false;
   w.cornerCount = 0;
   // The path shrinks to the polygon underfoot, which the agent keeps following.
-  const float at[3] = {position_[static_cast<std::size_t>(id)].x,
-                       position_[static_cast<std::size_t>(id)].y,
-                       position_[static_cast<std::size_t>(id)].z};
+  float at[3];
+  toArray(position_[static_cast<std::size_t>(id)], at);
   w.corridor.reset(w.corridor.getFirstPoly(), at);
 }
 
@@ -187,15 +187,10 @@ void NavCrowd::setVelocity(int id, Vec3 velocity) {
 NavTargetState NavCrowd::targetState(int id) const { return walker(id).state; }
 Vec3 NavCrowd::target(int id) const {
   const Walker& w = walker(id);
-  return w.state == NavTargetState::Valid
-             ? Vec3{w.corridor.getTarget()[0], w.corridor.getTarget()[1], w.corridor.getTarget()[2]}
-             : w.target;
+  return w.state == NavTargetState::Valid ? fromArray(w.corridor.getTarget()) : w.target;
 }
 int NavCrowd::cornerCount(int id) const { return walker(id).cornerCount; }
-Vec3 NavCrowd::corner(int id, int i) const {
-  const float* c = &walker(id).corners[i * 3];
-  return {c[0], c[1], c[2]};
-}
+Vec3 NavCrowd::corner(int id, int i) const { return fromArray(&walker(id).corners[i * 3]); }
 float NavCrowd::cornersLength(int id) const {
   const Walker& w = walker(id);
   Vec3 at = position(id);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/nav_arrays.h"
 #include "engine/nav_crowd.h"
 #include "engine/nav_walker.h"
 
@@ -50,12 +51,6 @@ constexpr int kAheadPath = 6;
 // Speeds below this are rounding: the agent stands, metres per second.
 constexpr float kRestSpeed = 1e-4f;
 
-Vec3 fromArray(const float* a) { return {a[0], a[1], a[2]}; }
-void toArray(Vec3 v, float* out) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 float lengthXZ(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 Vec3 clampLength(Vec3 v, float most) {

@@ -28,10 +28,12 @@ void NavNeighbourGrid::configure(float minX, float minZ, float maxX, float maxZ,
   start_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_) + 1, 0);
 }
 
-int NavNeighbourGrid::cellOf(float x, float z) const {
-  const int cx = std::clamp(static_cast<int>((x - minX_) * inverseCell_), 0, columns_ - 1);
-  const int cz = std::clamp(static_cast<int>((z - minZ_) * inverseCell_), 0, rows_ - 1);
-  return cz * columns_ + cx;
+int NavNeighbourGrid::columnOf(float x) const {
+  return std::clamp(static_cast<int>((x - minX_) * inverseCell_), 0, columns_ - 1);
+}
+
+int NavNeighbourGrid::rowOf(float z) const {
+  return std::clamp(static_cast<int>((z - minZ_) * inverseCell_), 0, rows_ - 1);
 }
 
 void NavNeighbourGrid::build(const Vec3* points, const unsigned char* present, int count) {
@@ -69,12 +71,10 @@ void NavNeighbourGrid::build(const Vec3* points, const unsigned char* present, i
 int NavNeighbourGrid::nearest(Vec3 at, float range, float height, int self, int most, int* ids,
                               float* distancesSq) const {
   if (most <= 0) return 0;
-  const int x0 =
-      std::clamp(static_cast<int>((at.x - range - minX_) * inverseCell_), 0, columns_ - 1);
-  const int x1 =
-      std::clamp(static_cast<int>((at.x + range - minX_) * inverseCell_), 0, columns_ - 1);
-  const int z0 = std::clamp(static_cast<int>((at.z - range - minZ_) * inverseCell_), 0, rows_ - 1);
-  const int z1 = std::clamp(static_cast<int>((at.z + range - minZ_) * inverseCell_), 0, rows_ - 1);
+  const int x0 = columnOf(at.x - range);
+  const int x1 = columnOf(at.x + range);
+  const int z0 = rowOf(at.z - range);
+  const int z1 = rowOf(at.z + range);
   // Until the list is full a point must be within range; then nearer than its farthest.
   float worst = range * range;
   int found = 0;
@@ -102,7 +102,7 @@ int NavNeighbourGrid::nearest(Vec3 at, float range, float height, int self, int 
   };
   // Rows from the point's own outwards: once the list is full, rows no nearer than its farthest
   // entry end the search.
-  const int own = std::clamp(static_cast<int>((at.z - minZ_) * inverseCell_), z0, z1);
+  const int own = std::clamp(rowOf(at.z), z0, z1);
   const float cell = 1 / inverseCell_;
   for (int d = 0; own - d >= z0 || own + d <= z1; ++d) {
     if (d > 0) {

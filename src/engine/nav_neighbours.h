@@ -26,7 +26,9 @@ class NavNeighbourGrid {
     float x, y, z;
     int id;
   };
-  int cellOf(float x, float z) const;
+  int columnOf(float x) const;
+  int rowOf(float z) const;
+  int cellOf(float x, float z) const { return rowOf(z) * columns_ + columnOf(x); }
 
   float minX_ = 0;
   float minZ_ = 0;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "engine/nav_arrays.h"
 #include "engine/nav_crowd.h"
 #include "engine/world_impl.h"
 #include "platform/entity.h"
@@ -30,13 +31,6 @@ constexpr int kMaxPathPolys = 1024;
 constexpr int kCrowdLimit = 65535;
 // The neighbour grid's cells are this many of the largest agent radius wide.
 constexpr float kGridCellRadii = 2;
-
-void toArray(Vec3 v, float* out) {
-  out[0] = v.x;
-  out[1] = v.y;
-  out[2] = v.z;
-}
-Vec3 fromArray(const float* a) { return {a[0], a[1], a[2]}; }
 
 // The avoidance settings each quality level steers with: more samples, better choices.
 dtObstacleAvoidanceParams avoidanceParams(int divs, int rings, int depth) {
